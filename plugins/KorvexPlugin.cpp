@@ -1,0 +1,6 @@
+#include "KorvexAudioProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new KorvexAudioProcessor();
+}
