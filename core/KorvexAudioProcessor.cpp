@@ -14,9 +14,10 @@ namespace
     constexpr int gestureCloseDelayMs = 200;
 }
 
-KorvexAudioProcessor::KorvexAudioProcessor()
+KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
     : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo())
-                                       .withOutput ("Output", juce::AudioChannelSet::stereo()))
+                                       .withOutput ("Output", juce::AudioChannelSet::stereo())),
+      model (deviceLayer)
 {
     positionInfo.resetToDefault();
 
@@ -144,6 +145,7 @@ void KorvexAudioProcessor::setParameter (int index, float newValue)
             return;
 
         model.setProgramValue (valueIndex, value);
+        model.sendParameterToSynth (valueIndex, value);
         model.postPackedEvent (PackedMidiEvent::makeParameterChange (valueIndex, value));
         return;
     }

@@ -14,7 +14,8 @@ class KorvexAudioProcessor : public juce::AudioProcessor,
                              private juce::Timer
 {
 public:
-    KorvexAudioProcessor();
+    /** The model opens its MIDI ports on the given devices. */
+    explicit KorvexAudioProcessor (MidiDeviceLayer& deviceLayer = MidiDeviceLayer::getSystemLayer());
     ~KorvexAudioProcessor() override;
 
     //==============================================================================

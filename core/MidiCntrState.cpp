@@ -39,13 +39,16 @@ namespace
     }
 }
 
-MidiCntrState::MidiCntrState()
+MidiCntrState::MidiCntrState (MidiDeviceLayer& deviceLayer) : devices (deviceLayer)
 {
     initialise();
 }
 
 MidiCntrState::~MidiCntrState()
 {
+    // No MIDI thread may write into the banks while they are saved and deleted.
+    ports.reset();
+
     for (auto i = banks.size(); i-- > 0;)
         banks[i].reset();
 
@@ -90,7 +93,9 @@ void MidiCntrState::initialise()
 
     handlerComp = std::make_unique<HandlerComp> (lock);
 
+    openSavedPorts();
     clockOutput = settings[settingsClockEntry].getIntValue() == 1;
+    loadOutputDelays();
 }
 
 //==============================================================================
@@ -165,6 +170,7 @@ void MidiCntrState::clearNoteState()
 {
     const juce::ScopedLock sl (lock);
     noteState.fill (0);
+    pendingHostMidi.clear();
 }
 
 int MidiCntrState::getNoteState (int note) const
@@ -250,34 +256,8 @@ void MidiCntrState::notifyHostOfHostValue (int hostIndex, int value)
         handlerComp->postParameterChange (hostIndex, (float) value / (float) maximum);
 }
 
-void MidiCntrState::sendPerformanceParameter (int hostIndex, int value)
-{
-    switch (hostIndex)
-    {
-        case HostParameter::program:
-            currentProgram = value;
-            selectProgram (currentBank, value, true, false);
-            break;
-
-        case HostParameter::modWheel:
-            postHostController (midiChannel, 1, value);
-            break;
-
-        case HostParameter::bank:
-            currentBank = value;
-            break;
-
-        case HostParameter::pitchBend:
-            postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::synthPitchBend, midiChannel, value));
-            break;
-
-        default:
-            break;
-    }
-}
-
 //==============================================================================
-void MidiCntrState::selectProgram (int bank, int program, bool, bool notifyHost)
+void MidiCntrState::selectProgram (int bank, int program, bool send, bool notifyHost)
 {
     auto* source = getBank (bank);
 
@@ -288,12 +268,7 @@ void MidiCntrState::selectProgram (int bank, int program, bool, bool notifyHost)
     currentProgram = program;
     editHolder->setEditProgram (source->getProgram (program));
     postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferReloaded, 0));
-
-    if (notifyHost)
-    {
-        notifyHostOfHostValue (HostParameter::bank, bank);
-        notifyHostOfHostValue (HostParameter::program, program);
-    }
+    sendProgramSelect (midiChannel, bank, program, send, notifyHost);
 }
 
 AutoBank* MidiCntrState::getBank (int bank) const noexcept

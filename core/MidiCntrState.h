@@ -2,6 +2,8 @@
 
 #include "AutoBank.h"
 #include "HandlerComp.h"
+#include "HostNoteQueue.h"
+#include "MIDI_PORTS_Control.h"
 #include "PackedMidiEvent.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -36,8 +38,20 @@ namespace HostParameter
     constexpr int highestBank       = 7;    // "H-XL": reachable only from inside the plug-in
 }
 
+/** What a running program or bank transfer does; kept in the model so that the
+    MIDI-input thread can drive a bank receive by itself. */
+namespace TransferMode
+{
+    constexpr int none             = -1;
+    constexpr int receiveBank      = 0;
+    constexpr int receiveAllBanks  = 50;
+    constexpr int transmitBank     = 100;
+    constexpr int transmitAllBanks = 150;
+}
+
 /** The one model object of a plug-in instance: settings, the eight banks and the
-    edit buffer, the host parameter tables, the event queue and its listeners.
+    edit buffer, the host parameter tables, the event queue and its listeners, and
+    the MIDI link to the synthesizer.
 
     Threads: the message thread (construction, destruction, editor, timers), the
     host's parameter and audio threads and the MIDI-input thread all enter it.
@@ -47,13 +61,30 @@ namespace HostParameter
 class MidiCntrState final : public juce::MidiInputCallback
 {
 public:
-    MidiCntrState();
+    /** Message thread. The ports are opened on the given devices. */
+    explicit MidiCntrState (MidiDeviceLayer& deviceLayer = MidiDeviceLayer::getSystemLayer());
     ~MidiCntrState() override;
 
     //==============================================================================
-    // MIDI from the synthesizer (MIDI-input thread).
-    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override {}
+    // MIDI from the synthesizer. MIDI-input thread.
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
     void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double) override {}
+
+    /** Notes go to the host's MIDI output, everything else becomes a host parameter change. */
+    void handleMidiForHost (const juce::MidiMessage& message);
+    /** word: a controller in the event-word layout. True when it was taken as a
+        touch-surface or sound-parameter controller. */
+    bool handleAssignableController (int word);
+    bool handleParameterController (int controller, int value);
+    /** One complete SysEx message. */
+    void handleSysex (const juce::uint8* message, int size);
+    void receiveProgramDump (const juce::uint8* message, int size);
+
+    /** Any thread; takes the model's lock. The notes waiting for the host, oldest first. */
+    juce::Array<HostNoteQueue::Event> takePendingHostMidi();
+
+    /** An unterminated SysEx message longer than this is dropped. */
+    static constexpr int maxSysexBytes = 65536;
 
     //==============================================================================
     // Events. Any thread; take the model's lock.
@@ -88,8 +119,49 @@ public:
     void notifyHostOfValue (int valueIndex, int value);
     void notifyHostOfHostValue (int hostIndex, int value);
 
-    /** What a performance parameter (host index 56..314) does to the model. */
+    //==============================================================================
+    // MIDI to the synthesizer, on the model's MIDI channel.
+    /** The controller bytes of a sound-parameter change, sent after the output delay.
+        Host-parameter or message thread. */
+    void sendParameterToSynth (int valueIndex, int value);
+    /** A performance parameter (host index 56..314) to the synthesizer and the model.
+        Host-parameter or message thread. */
     void sendPerformanceParameter (int hostIndex, int value);
+    /** Makes the bank current and selects it on the synthesizer. Message or MIDI-input thread. */
+    void sendBankSelect (int channel, int bank);
+    /** Any thread. */
+    void sendProgramSelect (int channel, int bank, int program, bool send, bool notifyHost);
+    /** The on-screen keyboard. Message thread; takes the model's lock when the note goes to the host. */
+    void sendKeyboardNoteOn (int channel, int note, int velocity, bool toHost);
+    void sendKeyboardNoteOff (int channel, int note, bool toHost);
+
+    /** Asks for the synthesizer's edit buffer and marks it unanswered. Message thread. */
+    void requestEditBuffer();
+    /** Type 5 asks for the edit buffer, type 6 for a stored program. Message or MIDI-input thread. */
+    void sendDumpRequest (int type, int program);
+
+    static constexpr int editBufferRequestType = 5;
+    static constexpr int programRequestType    = 6;
+
+    //==============================================================================
+    // Output delays. The delay in force: any thread; takes the model's lock.
+    int getOutputDelayMs() const;
+    /** Message thread. */
+    void setOutputDelays (int mode, const juce::Array<int>& delays);
+
+    //==============================================================================
+    // Ports, chosen by name. Message thread only.
+    /** Menu index 0 is "NONE", k the k-th device of the system. */
+    void selectInputPort (int menuIndex);
+    void selectOutputPort (int menuIndex);
+    /** Mode 0 reads the port-names file, mode 1 writes it; a missing file is written. */
+    void loadOrSavePortNames (int mode);
+    static juce::File getPortsSettingsFile();
+
+    MIDI_PORTS_Control& getPorts() const noexcept   { return *ports; }
+
+    /** Input name, output name, and a third name that is always "NONE". Message thread. */
+    juce::StringArray portNames;
 
     //==============================================================================
     // Programs and banks. Any thread.
@@ -112,6 +184,16 @@ public:
     std::atomic<bool> connectionCheckOpen { false }, hostSlotOpen { false }, synthAnswered { false };
     std::atomic<bool> keyboardToHost { true }, clockOutput { false };
 
+    /** A running transfer; set by the editor, read and advanced on the MIDI-input thread. */
+    std::atomic<bool> transferActive { false }, receivingBank { false }, transferTimerOn { false };
+    std::atomic<int> transferMode { TransferMode::none }, timerTask { 0 }, transferProgram { 0 }, transferBank { 0 };
+
+    /** Controller numbers of the touch surface's X, Y, A and G outputs; -1 for none. */
+    std::array<std::atomic<int>, 4> assignableControllers { -1, -1, -1, -1 };
+
+    std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<int> sampleRateIndex { 0 };
+
     /** The persistent settings list. Message thread. */
     juce::StringArray settings;
 
@@ -119,11 +201,24 @@ private:
     void initialise();
     void buildHostParameterTables();
     void dropStaleEvents();   // lock held
+    void openSavedPorts();
+    void loadOutputDelays();
+    void readPortNames();
+    void writePortNames();
+    void queueNoteForHost (const juce::MidiMessage& message);
+    void joinSysex (const juce::uint8* data, int size);   // MIDI-input thread
 
     juce::CriticalSection lock;
     juce::Array<juce::int32> eventQueue;
     juce::Array<MidiCntrStateListener*> listeners;
     std::array<juce::uint8, 128> noteState {};
+    HostNoteQueue pendingHostMidi;
+    juce::Array<int> delayTable;
+    int bufferRangeMode = 0;
+
+    // MIDI-input thread only.
+    juce::Array<juce::uint8> sysexBuffer;
+    int pendingMsbIndex = 0, pendingMsbValue = 0;
 
     juce::Array<juce::int16> parameterMax, parameterTextKind;
     juce::Array<juce::uint16> valueToHost, hostToValue;
@@ -132,6 +227,8 @@ private:
     std::array<std::unique_ptr<AutoBank>, numBanks> banks;
     std::unique_ptr<AutoBank> editHolder;
     std::unique_ptr<HandlerComp> handlerComp;
+    MidiDeviceLayer& devices;
+    std::unique_ptr<MIDI_PORTS_Control> ports;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
 };

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "MidiDeviceLayer.h"
+
+#include <array>
+
+/** One device of a device list, with the ports opened on it. Shared by reference
+    count between the lists; destroying it closes its output first, then its input. */
+class MidiDeviceListEntry final : public juce::ReferenceCountedObject
+{
+public:
+    using Ptr = juce::ReferenceCountedObjectPtr<MidiDeviceListEntry>;
+
+    explicit MidiDeviceListEntry (const juce::MidiDeviceInfo& info) : deviceInfo (info) {}
+
+    juce::MidiDeviceInfo deviceInfo;
+    std::unique_ptr<MidiInputPort> inDevice;
+    /** Shared only for as long as a long SysEx message is written to it. */
+    std::shared_ptr<MidiOutputPort> outDevice;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiDeviceListEntry)
+};
+
+/** The one opened MIDI input and output towards the synthesizer, the lists of the
+    system's devices, and the typed senders.
+
+    Ports are chosen, opened and closed on the message thread only. The senders are
+    called from the message, host-parameter, audio and MIDI-input threads: the link's
+    lock guards the choice of the output, the queueing on it, and the memory of the
+    last controller bytes, and a port change swaps outputs under the same lock while
+    opening the new device and destroying the old one outside it. */
+class MIDI_PORTS_Control final
+{
+public:
+    explicit MIDI_PORTS_Control (MidiDeviceLayer& deviceLayer);
+    /** Message thread: closes the input, then the output. */
+    ~MIDI_PORTS_Control();
+
+    //==============================================================================
+    // Ports. Message thread only.
+    void updateDeviceList (bool isInput);
+    bool hasDeviceListChanged (const juce::Array<juce::MidiDeviceInfo>& devices, bool isInput) const;
+    /** Opens entry index of the input or output list; an opened input calls the callback. */
+    void openDevice (bool isInput, int index, juce::MidiInputCallback* callback = nullptr);
+    void closeDevice (bool isInput, int index);
+
+    /** 1 + the position of the first current device with exactly this name; 0 when
+        none has it or the name is shorter than 3 characters. */
+    int findMidiInputByName (const juce::String& name);
+    int findMidiOutputByName (const juce::String& name);
+
+    juce::Array<juce::MidiDeviceInfo> getAvailableInputs()    { return devices.getAvailableInputs(); }
+    juce::Array<juce::MidiDeviceInfo> getAvailableOutputs()   { return devices.getAvailableOutputs(); }
+
+    void refreshMidiInputNames();
+    void refreshMidiOutputNames();
+    const juce::StringArray& getInputNames() const noexcept    { return inputNames; }
+    const juce::StringArray& getOutputNames() const noexcept   { return outputNames; }
+
+    int getSelectedInput() const noexcept    { return selectedInput; }
+    int getSelectedOutput() const noexcept   { return selectedOutput; }
+    int getSelectedThird() const noexcept    { return selectedThird; }
+    bool isInputOpen() const noexcept        { return inputOpen; }
+    /** Any thread. */
+    bool isOutputOpen() const noexcept       { return outputOpen; }
+
+    //==============================================================================
+    // Senders. Any thread; each does nothing while the output is closed. Channels
+    // are 1..16; 0 goes out on channel 1, and a channel outside 0..16 drops the message.
+    void sendNow (const juce::MidiBuffer& buffer);
+    void sendDelayed (const juce::MidiBuffer& buffer, int delayMs, double sampleRate);
+    void sendTimed (const juce::MidiMessage& message, int samplePosition, int delayMs, double sampleRate);
+
+    void sendController (int channel, int controller, int value);
+    /** Program outside 0..127: dropped; the channel is not tested. */
+    void sendProgramChange (int channel, int program);
+    void sendPitchBend (int channel, int value);
+    /** The velocity's low byte, 127 when that is 128 or more. */
+    void sendNoteOn (int channel, int note, int velocity);
+    void sendNoteOff (int channel, int note);
+    void sendPolyAftertouch (int channel, int note, int value);
+    void sendChannelPressure (int channel, int value);
+
+    /** Up to 256 bytes are queued like any message. A longer message discards what
+        waits on the output, stops its sending thread, is written in pieces of 256
+        bytes on the calling thread, and the thread is started again. */
+    void sendSysex (juce::MemoryBlock message);
+
+    /** The controller bytes of one sound-parameter change: (controller, value) or two
+        such pairs. Bytes equal to the last ones sent are not sent again, whatever
+        the channel; otherwise they go out now, or delayMs later when that is above 0. */
+    void sendControllerBytes (int channel, juce::MemoryBlock bytes, int delayMs, int sampleRate);
+
+    static constexpr int sysexPieceSize = 256;
+
+private:
+    using DeviceList = juce::ReferenceCountedArray<MidiDeviceListEntry>;
+
+    DeviceList& listFor (bool isInput) noexcept   { return isInput ? inputDevices : outputDevices; }
+    void queue (const juce::MidiBuffer& buffer, double startMs, double sampleRate);   // takes the lock
+    void queueLocked (const juce::MidiBuffer& buffer, double startMs, double sampleRate);
+    void sendShortNow (std::initializer_list<juce::uint8> bytes);
+    static int findByName (const juce::Array<juce::MidiDeviceInfo>& list, const juce::String& name);
+
+    MidiDeviceLayer& devices;
+    int selectedOutput = -1, selectedInput = -1, selectedThird = -1;
+    DeviceList inputDevices, outputDevices;
+    juce::StringArray inputNames, outputNames;
+    bool inputOpen = false;
+    std::atomic<bool> outputOpen { false };
+
+    static constexpr int noByte = 1000;   // equals no byte, so the first controller send always goes out
+    std::array<int, 4> lastControllerBytes { noByte, noByte, noByte, noByte };
+
+    juce::CriticalSection lock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)
+};

@@ -1,0 +1,664 @@
+// The model's side of the MIDI link: messages from and to the synthesizer, dumps
+// taken in, bank receives driven from the MIDI-input thread, and the port choice.
+
+#include "MidiCntrState.h"
+#include "DataFolder.h"
+#include "SysexMessages.h"
+
+namespace
+{
+    constexpr int settingsTimingMarkerEntry = 10;
+    constexpr int settingsFirstDelayEntry   = 11;
+    constexpr int settingsRangeModeEntry    = 17;
+    constexpr int settingsSeventhDelayEntry = 18;
+    constexpr int numRateDelays             = 6;
+    constexpr int delayRangeLimit           = 100;
+
+    constexpr int lastBankOfReceiveAll = 6;   // G: "H-XL" is never received
+    constexpr int numPortNames = 3;
+    const juce::String noPortName ("NONE");
+
+    constexpr juce::uint8 inputNameEnd  = 0x0f;
+    constexpr juce::uint8 outputNameEnd = 0x10;
+    constexpr juce::uint8 thirdNameEnd  = 0x11;
+
+    // The sound-parameter value index that each MSB controller 0..31 carries; its
+    // LSB controller is 32 higher. 0: the controller carries none.
+    constexpr std::array<juce::uint8, 32> controllerValueIndex
+    {
+         0,  0,  0, 17,  0, 18, 19, 45, 20, 23, 21, 24, 22, 25, 27, 28,
+        29, 30, 31, 32, 26, 33, 35, 37, 38, 39, 40, 34, 41, 42, 43, 44
+    };
+
+    int controllerToValueIndex (int controller) noexcept
+    {
+        return juce::isPositiveAndBelow (controller, (int) controllerValueIndex.size()) ? controllerValueIndex[(size_t) controller] : 0;
+    }
+
+    int valueIndexToController (int valueIndex) noexcept
+    {
+        if (valueIndex <= 0)
+            return 0;
+
+        const auto found = std::find (controllerValueIndex.begin(), controllerValueIndex.end(), (juce::uint8) valueIndex);
+        return found != controllerValueIndex.end() ? (int) std::distance (controllerValueIndex.begin(), found) : 0;
+    }
+
+    // The switch and toggle parameters 46..68 travel on one controller each.
+    int switchControllerOf (int valueIndex) noexcept
+    {
+        if (valueIndex >= 46 && valueIndex <= 66) return valueIndex + 21;
+        if (valueIndex == 67)                     return 88;
+        if (valueIndex == 68)                     return 65;
+        return 0;
+    }
+
+    int switchValueIndexOf (int controller) noexcept
+    {
+        if (controller >= 67 && controller <= 87) return controller - 21;
+        if (controller == 88)                     return 67;
+        if (controller == 65)                     return 68;
+        return 0;
+    }
+
+    /** The controller step of one switch position: four-way switches step by 32,
+        six-way ones by 16, toggles by 127. */
+    int switchStepOf (int valueIndex) noexcept
+    {
+        if (valueIndex == 46 || valueIndex == 49 || valueIndex == 52)  return 32;
+        if (valueIndex <= 55)                                          return 16;
+        return 127;
+    }
+
+    bool isInvertedSwitch (int valueIndex) noexcept   { return valueIndex == 58 || valueIndex == 59; }
+
+    void ensurePortNames (juce::StringArray& names)
+    {
+        while (names.size() < numPortNames)
+            names.add (noPortName);
+    }
+}
+
+//==============================================================================
+void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
+{
+    const auto* raw = message.getRawData();
+    const auto size = message.getRawDataSize();
+
+    if (size <= 0)
+        return;
+
+    const int status = raw[0];
+    const int channel = (status & 0x0f) + 1;
+    const int d1 = size > 1 ? raw[1] : 0;
+    const int d2 = size > 2 ? raw[2] : 0;
+
+    if (status < 0xf0)
+    {
+        switch (status & 0xf0)
+        {
+            case 0x90:
+                if (d2 > 0)
+                {
+                    handleMidiForHost (message);
+                    postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::synthNoteOn, channel, d1 * 128 + d2));
+                    return;
+                }
+
+                [[fallthrough]];
+
+            case 0x80:
+                handleMidiForHost (message);
+                postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::synthNoteOff, channel, d1));
+                return;
+
+            case 0xb0:
+                if (d1 == 1)
+                {
+                    handleMidiForHost (message);
+                    postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::synthController, channel, 128 + d2));
+                }
+                else if (d1 == 32)
+                {
+                    currentBank = d2;
+                    handleMidiForHost (message);
+                }
+                else if (d1 == 0 || ! handleAssignableController (PackedMidiEvent::makeForChannel (PackedMidiEvent::synthController, channel, d1 * 128 + d2)))
+                {
+                    handleMidiForHost (message);
+                }
+
+                return;
+
+            case 0xe0:
+                handleMidiForHost (message);
+                postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::synthPitchBend, channel, d2 * 128 + d1));
+                return;
+
+            case 0xc0:
+                currentProgram = d1;
+                handleMidiForHost (message);
+                selectProgram (currentBank, d1, false, true);
+                break;
+
+            default:   // aftertouch and channel pressure
+                handleMidiForHost (message);
+                break;
+        }
+    }
+
+    joinSysex (raw, size);
+}
+
+void MidiCntrState::joinSysex (const juce::uint8* data, int size)
+{
+    constexpr juce::uint8 sysexStart = 0xf0, sysexEnd = 0xf7;
+
+    if (data[0] == sysexStart)
+        sysexBuffer.clearQuick();
+    else if (sysexBuffer.isEmpty())
+        return;
+
+    // A message that never ends must not grow the buffer for ever.
+    if (sysexBuffer.size() + size > maxSysexBytes)
+    {
+        sysexBuffer.clearQuick();
+        return;
+    }
+
+    sysexBuffer.addArray (data, size);
+
+    if (sysexBuffer.getLast() == sysexEnd)
+    {
+        const auto whole = sysexBuffer;
+        sysexBuffer.clearQuick();
+        handleSysex (whole.begin(), whole.size());
+    }
+}
+
+void MidiCntrState::handleMidiForHost (const juce::MidiMessage& message)
+{
+    if (message.isNoteOnOrOff())
+    {
+        queueNoteForHost (message);
+    }
+    else if (message.isController())
+    {
+        notifyHostOfHostValue (HostParameter::firstController + message.getControllerNumber(), message.getControllerValue());
+    }
+    else if (message.isAftertouch())
+    {
+        notifyHostOfHostValue (HostParameter::firstAftertouch + message.getNoteNumber(), message.getAfterTouchValue());
+    }
+    else if (message.isChannelPressure())
+    {
+        notifyHostOfHostValue (HostParameter::channelPressure, message.getChannelPressureValue());
+    }
+    else if (message.isPitchWheel())
+    {
+        notifyHostOfHostValue (HostParameter::pitchBend, message.getPitchWheelValue());
+    }
+    else if (message.isProgramChange())
+    {
+        notifyHostOfHostValue (HostParameter::program, message.getProgramChangeNumber());
+    }
+}
+
+bool MidiCntrState::handleAssignableController (int word)
+{
+    const auto controller = (word >> 7) & 0x7f;
+    const auto value = word & 0x7f;
+
+    for (size_t i = 0; i < assignableControllers.size(); ++i)
+    {
+        if (controller == assignableControllers[i])
+        {
+            notifyHostOfValue (69 + (int) i, value);
+            return true;
+        }
+    }
+
+    return handleParameterController (controller, value);
+}
+
+bool MidiCntrState::handleParameterController (int controller, int value)
+{
+    if (controller >= 3 && controller <= 31)
+    {
+        pendingMsbIndex = controllerToValueIndex (controller);
+        pendingMsbValue = value;
+        return true;
+    }
+
+    if (controller >= 35 && controller <= 63)
+    {
+        // The LSB completes whichever MSB came last, whatever its own number.
+        if (pendingMsbIndex != 0)
+            notifyHostOfValue (pendingMsbIndex, (pendingMsbValue * 128 + value) / 64);
+
+        return true;
+    }
+
+    const auto valueIndex = switchValueIndexOf (controller);
+
+    if (valueIndex == 0)
+        return false;
+
+    const auto position = value / switchStepOf (valueIndex);
+    notifyHostOfValue (valueIndex, isInvertedSwitch (valueIndex) ? 1 - position : position);
+    return true;
+}
+
+void MidiCntrState::queueNoteForHost (const juce::MidiMessage& message)
+{
+    const juce::ScopedLock sl (lock);
+    pendingHostMidi.add (message, HostNoteQueue::nowMs());
+}
+
+juce::Array<HostNoteQueue::Event> MidiCntrState::takePendingHostMidi()
+{
+    const juce::ScopedLock sl (lock);
+    return pendingHostMidi.take();
+}
+
+//==============================================================================
+void MidiCntrState::handleSysex (const juce::uint8* message, int size)
+{
+    postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::sysexReceived, 0));
+
+    switch (SysexMessages::messageType (message, (size_t) size))
+    {
+        case SysexMessages::editBufferDumpType:
+            synthAnswered = true;
+            receiveProgramDump (message, size);
+            postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferDumpTaken, 0));
+            break;
+
+        case SysexMessages::programDumpType:
+            receiveProgramDump (message, size);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void MidiCntrState::receiveProgramDump (const juce::uint8* message, int size)
+{
+    constexpr auto dumpBodySize = SysexMessages::editBufferDumpSize;
+    const auto reloaded = PackedMidiEvent::make (PackedMidiEvent::editBufferReloaded, 0);
+
+    if ((size_t) size == SysexMessages::editBufferDumpSize)
+    {
+        editHolder->setEditBufferFromDump (message, dumpBodySize);
+        postPackedEvent (reloaded);
+        return;
+    }
+
+    const auto program = (size_t) size == SysexMessages::programDumpSize ? (int) message[SysexMessages::programNumberOffset] : -1;
+
+    if (! juce::isPositiveAndBelow (program, ProgramLayout::programsPerBank))
+        return;
+
+    // Without its F0 a program dump has the layout of an edit-buffer dump.
+    const auto* body = message + 1;
+
+    if (! receivingBank)
+    {
+        currentProgram = program;
+
+        if (auto* bank = getBank (currentBank))
+        {
+            bank->storeDump (program, body, dumpBodySize);
+            postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::programDumpStored, 0));
+        }
+
+        editHolder->setEditBufferFromDump (body, dumpBodySize);
+        postPackedEvent (reloaded);
+        return;
+    }
+
+    // A bank receive stores into the bank being received, whatever bank select
+    // arrived meanwhile.
+    const int bankIndex = transferBank;
+    auto* bank = getBank (bankIndex);
+
+    if (bank == nullptr)
+        return;
+
+    bank->storeDump (program, body, dumpBodySize);
+
+    if (! transferActive)
+        return;
+
+    postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::bankProgramStored, bankIndex * 256 + program));
+
+    if (program < ProgramLayout::programsPerBank - 1)
+    {
+        sendDumpRequest (programRequestType, program + 1);
+    }
+    else if (transferMode == TransferMode::receiveAllBanks && bankIndex < lastBankOfReceiveAll)
+    {
+        transferBank = bankIndex + 1;
+        transferProgram = 0;
+        sendBankSelect (midiChannel, bankIndex + 1);
+        sendDumpRequest (programRequestType, 0);
+    }
+    else
+    {
+        postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::bankReceiveEnded, 0));
+        postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::bankReceiveFinished, 0));
+    }
+}
+
+//==============================================================================
+void MidiCntrState::sendParameterToSynth (int valueIndex, int value)
+{
+    std::array<juce::uint8, 4> bytes {};
+    size_t numBytes = 0;
+
+    const auto add = [&] (int controller, int data)
+    {
+        bytes[numBytes++] = (juce::uint8) controller;
+        bytes[numBytes++] = (juce::uint8) data;
+    };
+
+    if (valueIndex >= ProgramLayout::firstWideValue && valueIndex <= ProgramLayout::lastWideValue)
+    {
+        // The 8-bit value goes out as a 14-bit value, MSB then LSB.
+        if (const auto controller = valueIndexToController (valueIndex); controller > 0)
+        {
+            add (controller, (value * 64) / 128);
+            add (controller + 32, (value * 64) % 128);
+        }
+    }
+    else if (const auto switchController = switchControllerOf (valueIndex); switchController > 0)
+    {
+        const auto data = value * switchStepOf (valueIndex);
+        add (switchController, isInvertedSwitch (valueIndex) ? 127 - data : data);
+    }
+    else if (valueIndex >= 69 && valueIndex <= 72)
+    {
+        if (const int touchController = assignableControllers[(size_t) (valueIndex - 69)]; touchController > 0)
+            add (touchController, value);
+    }
+
+    if (numBytes > 0)
+        ports->sendControllerBytes (midiChannel, { bytes.data(), numBytes }, getOutputDelayMs(), (int) sampleRate.load());
+}
+
+void MidiCntrState::sendPerformanceParameter (int hostIndex, int value)
+{
+    const int channel = midiChannel;
+
+    if (hostIndex == HostParameter::program)
+    {
+        currentProgram = value;
+        selectProgram (currentBank, value, true, false);
+    }
+    else if (hostIndex == HostParameter::bank)
+    {
+        currentBank = value;   // goes out with the next program selection
+    }
+    else if (hostIndex >= HostParameter::firstController && hostIndex < HostParameter::firstAftertouch)
+    {
+        ports->sendController (channel, hostIndex - HostParameter::firstController, value);
+
+        if (hostIndex == HostParameter::modWheel)
+            postHostController (channel, 1, value);
+    }
+    else if (hostIndex >= HostParameter::firstAftertouch && hostIndex < HostParameter::pitchBend)
+    {
+        ports->sendPolyAftertouch (channel, hostIndex - HostParameter::firstAftertouch, value);
+    }
+    else if (hostIndex == HostParameter::pitchBend)
+    {
+        ports->sendPitchBend (channel, value);
+        postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::synthPitchBend, channel, value));
+    }
+    else if (hostIndex == HostParameter::channelPressure)
+    {
+        ports->sendChannelPressure (channel, value);
+    }
+}
+
+void MidiCntrState::sendBankSelect (int channel, int bank)
+{
+    currentBank = bank;
+    ports->sendController (channel, 0, 0);
+    ports->sendController (channel, 32, bank);
+}
+
+void MidiCntrState::sendProgramSelect (int channel, int bank, int program, bool send, bool notifyHost)
+{
+    if (notifyHost)
+    {
+        notifyHostOfHostValue (HostParameter::bank, bank);
+        notifyHostOfHostValue (HostParameter::program, program);
+    }
+
+    if (send)
+    {
+        ports->sendController (channel, 0, 0);
+        ports->sendController (channel, 32, bank);
+        ports->sendProgramChange (channel, program);
+    }
+}
+
+void MidiCntrState::sendKeyboardNoteOn (int channel, int note, int velocity, bool toHost)
+{
+    if (! juce::isPositiveAndBelow (note, 128))
+        return;
+
+    const auto clampedVelocity = juce::jlimit (0, 127, velocity);
+
+    if (toHost)
+        queueNoteForHost (juce::MidiMessage::noteOn (juce::jlimit (1, 16, channel), note, (juce::uint8) clampedVelocity));
+
+    ports->sendNoteOn (channel, note, clampedVelocity);
+}
+
+void MidiCntrState::sendKeyboardNoteOff (int channel, int note, bool toHost)
+{
+    if (! juce::isPositiveAndBelow (note, 128))
+        return;
+
+    if (toHost)
+        queueNoteForHost (juce::MidiMessage::noteOff (juce::jlimit (1, 16, channel), note, (juce::uint8) 0));
+
+    ports->sendNoteOff (channel, note);
+}
+
+void MidiCntrState::requestEditBuffer()
+{
+    synthAnswered = false;
+    postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferRequested, 0));
+    ports->sendSysex (SysexMessages::makeEditBufferRequest ((juce::uint8) deviceId.load()));
+}
+
+void MidiCntrState::sendDumpRequest (int type, int program)
+{
+    const auto device = (juce::uint8) deviceId.load();
+
+    if (type == editBufferRequestType)
+        ports->sendSysex (SysexMessages::makeEditBufferRequest (device));
+    else if (type == programRequestType)
+        ports->sendSysex (SysexMessages::makeProgramRequest (device, program));
+}
+
+//==============================================================================
+int MidiCntrState::getOutputDelayMs() const
+{
+    const juce::ScopedLock sl (lock);
+    return bufferRangeMode < delayRangeLimit ? delayTable[sampleRateIndex] : 0;
+}
+
+void MidiCntrState::loadOutputDelays()
+{
+    constexpr auto validTimingBlock = "333";
+
+    while (settings.size() <= settingsSeventhDelayEntry)
+        settings.add ({});
+
+    if (settings[settingsTimingMarkerEntry] != validTimingBlock)
+    {
+        settings.set (settingsTimingMarkerEntry, validTimingBlock);
+
+        for (int i = 0; i < numRateDelays; ++i)
+            settings.set (settingsFirstDelayEntry + i, "0");
+
+        settings.set (settingsRangeModeEntry, "402");
+        settings.set (settingsSeventhDelayEntry, "0");
+    }
+
+    const juce::ScopedLock sl (lock);
+    delayTable.clearQuick();
+
+    for (int i = 0; i < numRateDelays; ++i)
+        delayTable.add (settings[settingsFirstDelayEntry + i].getIntValue());
+
+    delayTable.add (settings[settingsSeventhDelayEntry].getIntValue());
+    bufferRangeMode = 0;
+}
+
+void MidiCntrState::setOutputDelays (int mode, const juce::Array<int>& delays)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        bufferRangeMode = mode;
+        delayTable = delays;
+    }
+
+    while (settings.size() <= settingsSeventhDelayEntry)
+        settings.add ({});
+
+    settings.set (settingsTimingMarkerEntry, "333");
+
+    for (int i = 0; i < numRateDelays; ++i)
+        settings.set (settingsFirstDelayEntry + i, juce::String (delays[i]));
+
+    settings.set (settingsRangeModeEntry, juce::String (mode));
+    settings.set (settingsSeventhDelayEntry, juce::String (delays[numRateDelays]));
+}
+
+//==============================================================================
+void MidiCntrState::openSavedPorts()
+{
+    ports = std::make_unique<MIDI_PORTS_Control> (devices);
+    loadOrSavePortNames (0);
+
+    if (const auto input = ports->findMidiInputByName (portNames[0]); input > 0)
+    {
+        ports->updateDeviceList (true);
+        ports->openDevice (true, input - 1, this);
+    }
+
+    if (const auto output = ports->findMidiOutputByName (portNames[1]); output > 0)
+    {
+        ports->updateDeviceList (false);
+        ports->openDevice (false, output - 1);
+    }
+}
+
+void MidiCntrState::selectInputPort (int menuIndex)
+{
+    ensurePortNames (portNames);
+    const auto inputs = ports->getAvailableInputs();
+
+    if (menuIndex == 0)
+        portNames.set (0, noPortName);
+    else if (juce::isPositiveAndNotGreaterThan (menuIndex, inputs.size()))
+        portNames.set (0, inputs.getReference (menuIndex - 1).name);
+
+    if (ports->getSelectedInput() >= 0)
+        ports->closeDevice (true, ports->getSelectedInput());
+
+    if (menuIndex > 0)
+    {
+        ports->updateDeviceList (true);
+        ports->openDevice (true, menuIndex - 1, this);
+    }
+}
+
+void MidiCntrState::selectOutputPort (int menuIndex)
+{
+    ensurePortNames (portNames);
+    const auto outputs = ports->getAvailableOutputs();
+
+    if (menuIndex == 0)
+    {
+        portNames.set (1, noPortName);
+
+        // Choosing no output also stops sending to the one that was chosen.
+        if (ports->getSelectedOutput() >= 0)
+            ports->closeDevice (false, ports->getSelectedOutput());
+    }
+    else if (juce::isPositiveAndNotGreaterThan (menuIndex, outputs.size()))
+    {
+        portNames.set (1, outputs.getReference (menuIndex - 1).name);
+    }
+
+    if (menuIndex > 0)
+    {
+        ports->updateDeviceList (false);
+        ports->openDevice (false, menuIndex - 1);
+    }
+}
+
+juce::File MidiCntrState::getPortsSettingsFile()
+{
+    return getDataFolder().getChildFile ("voplports.dat");
+}
+
+void MidiCntrState::loadOrSavePortNames (int mode)
+{
+    ensurePortNames (portNames);
+    const auto file = getPortsSettingsFile();
+
+    if (mode == 1 || ! file.existsAsFile())
+        writePortNames();
+
+    if (mode == 0 && file.existsAsFile())
+        readPortNames();
+}
+
+void MidiCntrState::readPortNames()
+{
+    juce::MemoryBlock content;
+    getPortsSettingsFile().loadFileAsData (content);
+
+    if (content.getSize() < 3)
+    {
+        writePortNames();
+        return;
+    }
+
+    const auto* bytes = static_cast<const char*> (content.getData());
+    const auto* end = bytes + content.getSize();
+    const auto lastOf = [&] (juce::uint8 marker)
+    {
+        const auto found = std::find (std::make_reverse_iterator (end), std::make_reverse_iterator (bytes), (char) marker);
+        return (int) (found.base() - bytes) - 1;
+    };
+
+    const auto inputEnd = lastOf (inputNameEnd);
+    const auto outputEnd = lastOf (outputNameEnd);
+
+    // A missing marker, an empty input name or markers out of order leave the names as they are.
+    if (inputEnd > 0 && outputEnd > inputEnd)
+    {
+        portNames.set (0, juce::String::fromUTF8 (bytes, inputEnd));
+        portNames.set (1, juce::String::fromUTF8 (bytes + inputEnd + 1, outputEnd - inputEnd - 1));
+    }
+}
+
+void MidiCntrState::writePortNames()
+{
+    ensurePortNames (portNames);
+
+    const auto text = portNames[0] + juce::String::charToString (inputNameEnd)
+                    + portNames[1] + juce::String::charToString (outputNameEnd)
+                    + portNames[2] + juce::String::charToString (thirdNameEnd);
+
+    replaceFileContent (getPortsSettingsFile(), text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
