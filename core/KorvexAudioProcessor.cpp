@@ -133,8 +133,9 @@ void KorvexAudioProcessor::setParameter (int index, float newValue)
     if (! juce::isPositiveAndBelow (index, HostParameter::numParameters) || std::isnan (newValue))
         return;
 
+    // A bank above 7 passes as it is, so that what it selects is nothing.
     const auto maximum = model.getParameterMax (index);
-    const auto highest = index == HostParameter::bank ? HostParameter::highestBank : maximum;
+    const auto highest = index == HostParameter::bank ? 127 : maximum;
     const auto value = juce::jlimit (0, highest, toInteger (juce::jlimit (-1.0f, 2.0f, newValue), maximum));
 
     if (index < HostParameter::numSoundParams)

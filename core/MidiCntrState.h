@@ -35,7 +35,6 @@ namespace HostParameter
     constexpr int pitchBend         = 313;
     constexpr int channelPressure   = 314;
     constexpr int valueIndexOffset  = 17;   // sound parameter h edits program value h + 17
-    constexpr int highestBank       = 7;    // "H-XL": reachable only from inside the plug-in
 }
 
 /** What a running program or bank transfer does; kept in the model so that the

@@ -149,12 +149,17 @@ TEST_F (ProcessorTest, BankSevenStaysInsideButTheHostSeesAtMostOne)
     EXPECT_EQ (model().currentBank, 7);
     EXPECT_FLOAT_EQ (processor.getParameter (89), 1.0f);
 
-    processor.setParameter (89, 10.0f);
-    EXPECT_EQ (model().currentBank, 7);
-
     processor.setParameter (56, 3.0f / 127.0f);
     EXPECT_EQ (model().currentProgram, 3);
     EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (7)->getProgram (3));
+
+    // A bank past the eight, such as a bank select the synthesizer reported, selects nothing.
+    const auto edit = model().getEditHolder().getEditProgram();
+    processor.setParameter (89, 10.0f / 6.0f);
+    EXPECT_EQ (model().currentBank, 10);
+
+    processor.setParameter (56, 4.0f / 127.0f);
+    EXPECT_EQ (model().getEditHolder().getEditProgram(), edit);
 }
 
 TEST_F (ProcessorTest, SoundParameterChangesPostOnceAndRepeatsDoNothing)

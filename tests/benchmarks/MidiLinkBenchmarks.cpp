@@ -1,0 +1,127 @@
+// How fast the MIDI link is, against the simulated synthesizer behind virtual ports:
+// from a host parameter change to its bytes queued on the output, and a whole bank
+// received from a synthesizer that answers at once.
+
+#include "KorvexAudioProcessor.h"
+#include "SimulatedSynth.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace
+{
+    struct Bench
+    {
+        Bench()
+        {
+            devices.inputs.add ({ "Bench In", "in" });
+            devices.outputs.add ({ "Bench Out", "out" });
+
+            juce::MemoryOutputStream names;
+            names << "Bench In" << (char) 0x0f << "Bench Out" << (char) 0x10 << "NONE" << (char) 0x11;
+            const auto file = MidiCntrState::getPortsSettingsFile();
+            file.getParentDirectory().createDirectory();
+            file.replaceWithData (names.getData(), names.getDataSize());
+
+            processor = std::make_unique<KorvexAudioProcessor> (devices);
+        }
+
+        ~Bench()   { processor.reset(); }
+
+        VirtualMidiDevices devices;
+        SimulatedSynth synth { devices, "out", "in" };
+        std::unique_ptr<KorvexAudioProcessor> processor;
+    };
+
+    double percentile (std::vector<double> values, double fraction)
+    {
+        std::sort (values.begin(), values.end());
+        return values[(size_t) (fraction * (double) (values.size() - 1))];
+    }
+
+    void setParameterToQueued (benchmark::State& state)
+    {
+        Bench bench;
+        auto& model = bench.processor->getModel();
+        std::vector<double> latenciesUs;
+        int step = 0;
+
+        for (auto _ : state)
+        {
+            bench.synth.clearReceived();
+            const auto value = (float) (step++ % 200 + 20) / 255.0f;
+
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            bench.processor->setParameter (15, value);
+
+            std::vector<WireMessage> received;
+
+            while ((received = bench.synth.getReceived()).empty())
+                std::this_thread::yield();
+
+            const auto latencyMs = received.front().queuedAtMs - start;
+            latenciesUs.push_back (latencyMs * 1000.0);
+            state.SetIterationTime (latencyMs / 1000.0);
+
+            if (step % 1000 == 0)
+                model.takeEvents();
+        }
+
+        state.counters["median_us"] = percentile (latenciesUs, 0.5);
+        state.counters["p99_us"] = percentile (latenciesUs, 0.99);
+    }
+
+    void receiveWholeBank (benchmark::State& state)
+    {
+        Bench bench;
+        auto& model = bench.processor->getModel();
+
+        for (auto _ : state)
+        {
+            model.takeEvents();
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+
+            model.transferMode = TransferMode::receiveBank;
+            model.transferBank = 1;
+            model.receivingBank = true;
+            model.transferActive = true;
+            model.sendBankSelect (model.midiChannel, 1);
+            model.sendDumpRequest (MidiCntrState::programRequestType, 0);
+
+            for (bool finished = false; ! finished;)
+            {
+                for (auto word : model.takeEvents())
+                    finished = finished || PackedMidiEvent::kindOf (word) == PackedMidiEvent::bankReceiveFinished;
+
+                if (! finished)
+                    std::this_thread::yield();
+            }
+
+            state.SetIterationTime ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+            bench.synth.clearReceived();
+        }
+    }
+}
+
+BENCHMARK (setParameterToQueued)->UseManualTime()->Iterations (20000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (receiveWholeBank)->UseManualTime()->Iterations (20)->Unit (benchmark::kMillisecond);
+
+// The plug-in's data folder goes to a temporary home, never the user's own.
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+
+    auto home = juce::File::createTempFile ("korvex-bench-home");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        benchmark::RunSpecifiedBenchmarks();
+    }
+
+    benchmark::Shutdown();
+    home.deleteRecursively();
+    return 0;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "KorvexAudioProcessor.h"
+#include "SimulatedSynth.h"
+
+#include <gtest/gtest.h>
+
+using Bytes = std::vector<int>;
+
+inline juce::MemoryBlock toBlock (const Bytes& bytes)
+{
+    juce::MemoryBlock block;
+
+    for (auto b : bytes)
+    {
+        const auto byte = (juce::uint8) b;
+        block.append (&byte, 1);
+    }
+
+    return block;
+}
+
+inline Bytes toBytes (const juce::MemoryBlock& block)
+{
+    Bytes bytes;
+
+    for (size_t i = 0; i < block.getSize(); ++i)
+        bytes.push_back ((juce::uint8) block[i]);
+
+    return bytes;
+}
+
+/** The port-names file naming these ports, with the markers in their places. */
+inline juce::MemoryBlock portNamesContent (const juce::String& input, const juce::String& output)
+{
+    juce::MemoryOutputStream out;
+    out << input << (char) 0x0f << output << (char) 0x10 << "NONE" << (char) 0x11;
+    return out.getMemoryBlock();
+}
+
+inline void writePortNamesFile (const juce::MemoryBlock& content)
+{
+    const auto file = MidiCntrState::getPortsSettingsFile();
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (content.getData(), content.getSize());
+}
+
+/** A plug-in whose saved ports lead to the simulated synthesizer. */
+struct Rig
+{
+    Rig()
+    {
+        devices.inputs.add ({ "Orvalen MIDI In", "in-1" });
+        devices.outputs.add ({ "Orvalen MIDI Out", "out-1" });
+        writePortNamesFile (portNamesContent ("Orvalen MIDI In", "Orvalen MIDI Out"));
+        processor = std::make_unique<KorvexAudioProcessor> (devices);
+    }
+
+    ~Rig()
+    {
+        processor.reset();
+    }
+
+    MidiCntrState& model()           { return processor->getModel(); }
+    MIDI_PORTS_Control& ports()      { return model().getPorts(); }
+
+    /** Waits until the synthesizer heard this many messages, then returns all it heard. */
+    std::vector<Bytes> heard (size_t count, int timeoutMs = 5000)
+    {
+        waitUntil ([&] { return synth.getReceivedMessages().size() >= count; }, timeoutMs);
+        std::vector<Bytes> result;
+
+        for (const auto& m : synth.getReceivedMessages())
+            result.push_back (toBytes (m));
+
+        return result;
+    }
+
+    /** Gives stray messages time to arrive, then returns all that was heard. */
+    std::vector<Bytes> heardAfterSettling (int settleMs = 60)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
+        return heard (0);
+    }
+
+    /** Drains the model's events into a log until one of this kind arrives. */
+    bool collectEventsUntil (int kind, int timeoutMs = 5000)
+    {
+        return waitUntil ([&]
+        {
+            for (auto word : model().takeEvents())
+                events.push_back (word);
+
+            return std::any_of (events.begin(), events.end(), [kind] (juce::int32 w) { return PackedMidiEvent::kindOf (w) == kind; });
+        }, timeoutMs);
+    }
+
+    std::vector<int> eventKinds() const
+    {
+        std::vector<int> kinds;
+
+        for (auto word : events)
+            kinds.push_back (PackedMidiEvent::kindOf (word));
+
+        return kinds;
+    }
+
+    VirtualMidiDevices devices;
+    SimulatedSynth synth { devices, "out-1", "in-1" };
+    std::unique_ptr<KorvexAudioProcessor> processor;
+    std::vector<juce::int32> events;
+};
+
+class LinkTest : public testing::Test,
+                 protected Rig
+{
+};

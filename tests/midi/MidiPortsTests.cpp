@@ -1,0 +1,437 @@
+#include "JuceMidiDeviceLayer.h"
+#include "LinkFixture.h"
+#include "SysexMessages.h"
+
+#include <thread>
+
+namespace
+{
+    juce::MidiDeviceInfo device (const char* name, const char* identifier)   { return { name, identifier }; }
+
+    /** Ports with their own listeners on the far side of each output. */
+    struct Wires
+    {
+        explicit Wires (VirtualMidiDevices& d) : devices (d) {}
+
+        void listen (const juce::String& outputIdentifier)
+        {
+            devices.connectReceiver (outputIdentifier, [this, outputIdentifier] (const WireMessage& m)
+            {
+                const juce::ScopedLock sl (lock);
+                heard[outputIdentifier].push_back (m);
+            });
+        }
+
+        std::vector<WireMessage> on (const juce::String& outputIdentifier)
+        {
+            const juce::ScopedLock sl (lock);
+            return heard[outputIdentifier];
+        }
+
+        size_t count (const juce::String& outputIdentifier)   { return on (outputIdentifier).size(); }
+
+        VirtualMidiDevices& devices;
+        juce::CriticalSection lock;
+        std::map<juce::String, std::vector<WireMessage>> heard;
+    };
+
+    void settle (int ms = 60)   { juce::Thread::sleep (ms); }
+}
+
+//==============================================================================
+TEST (MidiPorts, StartUpOpensTheSavedPortsByExactName)
+{
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock file;
+        int input, output;   // the selected entries; -1: closed
+    };
+
+    const Case cases[] =
+    {
+        { "both names found",            portNamesContent ("Synth In", "Synth Out"), 0, 1 },
+        { "names of no device",          portNamesContent ("NONE", "Other Out"), -1, -1 },
+        { "the start of a name only",    portNamesContent ("Synth", "Dup"), -1, -1 },
+        { "exact case only",             portNamesContent ("synth in", "SYNTH OUT"), -1, -1 },
+        { "empty output name",           toBlock ({ 'S', 'y', 'n', 't', 'h', ' ', 'I', 'n', 0x0f, 0x10, 'N', 'O', 'N', 'E', 0x11 }), 0, -1 },
+        { "two-character names",         portNamesContent ("A1", "A1"), -1, -1 },
+        { "a device that fails to open", portNamesContent ("Broken In", "Broken Out"), -1, -1 },
+        { "a device named NONE",         portNamesContent ("Synth In", "NONE"), 0, 3 },
+    };
+
+    VirtualMidiDevices devices;
+    devices.inputs = { device ("Synth In", "i0"), device ("A1", "i1"), device ("Broken In", "i2") };
+    devices.outputs = { device ("Dup Out", "o0"), device ("Synth Out", "o1"), device ("A1", "o2"), device ("NONE", "o3"), device ("Broken Out", "o4") };
+    devices.refusedIdentifiers = { "i2", "o4" };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        writePortNamesFile (c.file);
+        MidiCntrState model (devices);
+        auto& ports = model.getPorts();
+
+        EXPECT_EQ (ports.isInputOpen(), c.input >= 0);
+        EXPECT_EQ (ports.isOutputOpen(), c.output >= 0);
+        EXPECT_EQ (ports.getSelectedInput(), c.input);
+        EXPECT_EQ (ports.getSelectedOutput(), c.output);
+        EXPECT_EQ (devices.getNumOpenInputs(), c.input >= 0 ? 1 : 0);
+        EXPECT_EQ (devices.getNumOpenOutputs(), c.output >= 0 ? 1 : 0);
+    }
+
+    // Of two devices with one name, the first in system order is chosen.
+    devices.outputs = { device ("Twin", "t0"), device ("Twin", "t1") };
+    writePortNamesFile (portNamesContent ("NONE", "Twin"));
+    MidiCntrState model (devices);
+    EXPECT_EQ (model.getPorts().getSelectedOutput(), 0);
+}
+
+TEST (MidiPorts, WithoutDevicesNothingOpensAndSendsDoNothing)
+{
+    auto& system = MidiDeviceLayer::getSystemLayer();
+    EXPECT_EQ (system.openInput ("no such device", nullptr), nullptr);
+    EXPECT_EQ (system.openOutput ("no such device"), nullptr);
+
+    writePortNamesFile (portNamesContent ("Synth In", "Synth Out"));
+    MidiCntrState model;
+    auto& ports = model.getPorts();
+    ports.refreshMidiInputNames();
+    ports.refreshMidiOutputNames();
+
+    EXPECT_FALSE (ports.isInputOpen());
+    EXPECT_FALSE (ports.isOutputOpen());
+    EXPECT_TRUE (system.getAvailableInputs().isEmpty());
+    EXPECT_TRUE (ports.getInputNames().isEmpty());
+    EXPECT_TRUE (ports.getOutputNames().isEmpty());
+
+    model.selectOutputPort (1);
+    model.selectInputPort (1);
+    EXPECT_FALSE (ports.isOutputOpen());
+    model.sendParameterToSynth (32, 200);
+    model.requestEditBuffer();
+    ports.sendSysex (juce::MemoryBlock (600, true));
+}
+
+TEST (MidiPorts, PortChoiceByMenuIndex)
+{
+    VirtualMidiDevices devices;
+    devices.inputs = { device ("In A", "ia"), device ("In B", "ib") };
+    devices.outputs = { device ("Out A", "oa"), device ("Out B", "ob") };
+    Wires wires (devices);
+    wires.listen ("oa");
+    wires.listen ("ob");
+
+    writePortNamesFile (portNamesContent ("In A", "Out A"));
+    MidiCntrState model (devices);
+    auto& ports = model.getPorts();
+
+    // A second output becomes current; the first stays open but idle.
+    model.selectOutputPort (2);
+    EXPECT_EQ (model.portNames[1], "Out B");
+    EXPECT_EQ (devices.getNumOpenOutputs(), 2);
+    ports.sendController (1, 7, 1);
+    EXPECT_TRUE (waitUntil ([&] { return wires.count ("ob") == 1; }));
+    EXPECT_EQ (wires.count ("oa"), 0u);
+
+    // The same output again: a new port replaces the old one.
+    model.selectOutputPort (2);
+    EXPECT_EQ (devices.getNumOpenOutputs(), 2);
+    ports.sendController (1, 7, 2);
+    EXPECT_TRUE (waitUntil ([&] { return wires.count ("ob") == 2; }));
+
+    // "NONE" stops sending to the output that was current.
+    model.selectOutputPort (0);
+    EXPECT_EQ (model.portNames[1], "NONE");
+    EXPECT_FALSE (ports.isOutputOpen());
+    ports.sendController (1, 7, 3);
+    settle();
+    EXPECT_EQ (wires.count ("ob"), 2u);
+
+    // A menu index past the list keeps the name and opens nothing.
+    model.selectOutputPort (3);
+    EXPECT_EQ (model.portNames[1], "NONE");
+    EXPECT_FALSE (ports.isOutputOpen());
+
+    // "NONE" for the input closes it and keeps naming the entry; the next choice opens.
+    model.selectInputPort (0);
+    EXPECT_FALSE (ports.isInputOpen());
+    EXPECT_EQ (ports.getSelectedInput(), 0);
+    EXPECT_EQ (devices.getNumOpenInputs(), 0);
+    model.selectInputPort (2);
+    EXPECT_TRUE (ports.isInputOpen());
+    EXPECT_EQ (ports.getSelectedInput(), 1);
+    EXPECT_EQ (model.portNames[0], "In B");
+    EXPECT_EQ (ports.getInputNames(), juce::StringArray ("In A", "In B"));
+}
+
+TEST (MidiPorts, ADeviceListChangeKeepsTheOpenPortsOfDevicesThatStay)
+{
+    VirtualMidiDevices devices;
+    devices.outputs = { device ("Out A", "oa"), device ("Out B", "ob") };
+    Wires wires (devices);
+    wires.listen ("ob");
+    writePortNamesFile (portNamesContent ("NONE", "Out B"));
+    MidiCntrState model (devices);
+    auto& ports = model.getPorts();
+    ASSERT_EQ (ports.getSelectedOutput(), 1);
+
+    // A device plugged in before it: the entry of "Out B" and its port are kept.
+    devices.outputs.insert (0, device ("New", "on"));
+    EXPECT_TRUE (ports.hasDeviceListChanged (devices.outputs, false));
+    ports.updateDeviceList (false);
+    EXPECT_EQ (ports.getSelectedOutput(), 2);
+    EXPECT_EQ (devices.getNumOpenOutputs(), 1);
+    ports.sendController (1, 10, 10);
+    EXPECT_TRUE (waitUntil ([&] { return wires.count ("ob") == 1; }));
+
+    // The device unplugged: its port closes and nothing is sent any more.
+    devices.outputs.removeLast();
+    ports.updateDeviceList (false);
+    EXPECT_FALSE (ports.isOutputOpen());
+    EXPECT_EQ (devices.getNumOpenOutputs(), 0);
+    EXPECT_FALSE (ports.hasDeviceListChanged (devices.outputs, false));
+}
+
+//==============================================================================
+TEST_F (LinkTest, TypedSendersBuildTheirBytesAndTestTheChannel)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (MIDI_PORTS_Control&)> send;
+        Bytes expected;   // empty: nothing sent
+    };
+
+    const Case cases[] =
+    {
+        { "controller, channel 0 goes out on 1", [] (auto& p) { p.sendController (0, 7, 100); },        { 0xb0, 7, 100 } },
+        { "controller, channel 16",              [] (auto& p) { p.sendController (16, 135, 200); },     { 0xbf, 7, 72 } },
+        { "controller, channel 17 dropped",      [] (auto& p) { p.sendController (17, 7, 100); },       {} },
+        { "controller, channel -1 dropped",      [] (auto& p) { p.sendController (-1, 7, 100); },       {} },
+        { "program change, channel 17 on 16",    [] (auto& p) { p.sendProgramChange (17, 5); },         { 0xcf, 5 } },
+        { "program change 128 dropped",          [] (auto& p) { p.sendProgramChange (1, 128); },        {} },
+        { "pitch bend",                          [] (auto& p) { p.sendPitchBend (2, 0x1234); },         { 0xe1, 0x34, 0x24 } },
+        { "note-on, velocity 200",               [] (auto& p) { p.sendNoteOn (1, 60, 200); },           { 0x90, 60, 127 } },
+        { "note-on, velocity 300",               [] (auto& p) { p.sendNoteOn (1, 60, 300); },           { 0x90, 60, 44 } },
+        { "note-off",                            [] (auto& p) { p.sendNoteOff (3, 61); },               { 0x82, 61, 0 } },
+        { "polyphonic aftertouch",               [] (auto& p) { p.sendPolyAftertouch (1, 62, 129); },   { 0xa0, 62, 1 } },
+        { "channel pressure",                    [] (auto& p) { p.sendChannelPressure (4, 90); },       { 0xd3, 90 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        synth.clearReceived();
+        c.send (ports());
+        EXPECT_EQ (c.expected.empty() ? heardAfterSettling() : heard (1), c.expected.empty() ? std::vector<Bytes>() : std::vector<Bytes> { c.expected });
+    }
+}
+
+TEST_F (LinkTest, RepeatedControllerBytesAreNotSentAgain)
+{
+    struct Case
+    {
+        const char* what;
+        int channel;
+        Bytes bytes;
+        bool sent;
+    };
+
+    const Case cases[] =
+    {
+        { "first send",                       1, { 7, 100, 39, 0 }, true },
+        { "the same pair again",              1, { 7, 100, 39, 0 }, false },
+        { "2 bytes matching the first two",   1, { 7, 100 },        false },
+        { "another channel, same bytes",      5, { 7, 100 },        false },
+        { "another parameter",                1, { 19, 10, 51, 0 }, true },
+        { "back to the first",                1, { 7, 100, 39, 0 }, true },
+        { "fewer than 2 bytes",               1, { 7 },             false },
+        { "compared before masking",          1, { 0x87, 100, 39, 0 }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        synth.clearReceived();
+        ports().sendControllerBytes (c.channel, toBlock (c.bytes), 0, 44100);
+        EXPECT_EQ (heardAfterSettling (30).size(), c.sent ? c.bytes.size() / 2 : 0u);
+    }
+
+    // A send while the output is closed is not remembered.
+    model().selectOutputPort (0);
+    ports().sendControllerBytes (1, toBlock ({ 20, 1 }), 0, 44100);
+    model().selectOutputPort (1);
+    synth.clearReceived();
+    ports().sendControllerBytes (1, toBlock ({ 20, 1 }), 0, 44100);
+    EXPECT_EQ (heard (1), (std::vector<Bytes> { { 0xb0, 20, 1 } }));
+
+    // The memory outlives a port change.
+    model().selectOutputPort (1);
+    synth.clearReceived();
+    ports().sendControllerBytes (1, toBlock ({ 20, 1 }), 0, 44100);
+    EXPECT_TRUE (heardAfterSettling().empty());
+}
+
+TEST_F (LinkTest, SoundControllersWaitForTheOutputDelayAndPerformanceOnesDoNot)
+{
+    model().setOutputDelays (0, { 150, 0, 0, 0, 0, 0, 0 });
+    EXPECT_EQ (model().settings[11], "150");
+    EXPECT_EQ (model().settings[10], "333");
+    EXPECT_EQ (model().getOutputDelayMs(), 150);
+
+    model().setProgramValue (32, 0);
+    processor->setParameter (15, 1.0f);        // delayed controller pair
+    processor->setParameter (56, 3.0f / 127.0f);   // bank select and program change, at once
+
+    const auto received = [&] { waitUntil ([&] { return synth.getReceived().size() >= 5; }); return synth.getReceived(); }();
+    ASSERT_EQ (received.size(), 5u);
+
+    // What is sent at once overtakes what waits for the delay.
+    EXPECT_EQ (toBytes (received[2].bytes), (Bytes { 0xc0, 3 }));
+    EXPECT_EQ (toBytes (received[3].bytes), (Bytes { 0xb0, 19, 127 }));
+
+    for (int i = 3; i < 5; ++i)
+    {
+        EXPECT_GE (received[(size_t) i].dueMs - received[(size_t) i].queuedAtMs, 149.0);
+        EXPECT_GE (received[(size_t) i].deliveredAtMs, received[(size_t) i].dueMs);
+    }
+
+    EXPECT_LT (received[0].dueMs - received[0].queuedAtMs, 2.0);
+}
+
+TEST_F (LinkTest, LongSysexGoesOutInPiecesAndClearsWhatWaits)
+{
+    struct Case
+    {
+        int size;
+        std::vector<size_t> pieces;   // empty: queued as one message
+    };
+
+    const Case cases[] =
+    {
+        { 256, {} }, { 257, { 256, 1 } }, { 300, { 256, 44 } }, { 512, { 256, 256 } }, { 513, { 256, 256, 1 } },
+    };
+
+    model().setOutputDelays (0, { 200, 0, 0, 0, 0, 0, 0 });
+    int parameterValue = 10;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.size);
+        juce::MemoryBlock message ((size_t) c.size, true);
+        auto* bytes = static_cast<juce::uint8*> (message.getData());
+
+        for (int i = 1; i < c.size - 1; ++i)
+            bytes[i] = (juce::uint8) (i & 0x7f);
+
+        bytes[0] = 0xf0;
+        bytes[c.size - 1] = 0xf7;
+
+        // A controller pair waiting for the output delay: a long message throws it away.
+        parameterValue += 20;
+        processor->setParameter (15, (float) parameterValue / 255.0f);
+        synth.clearReceived();
+
+        ports().sendSysex (message);
+        ports().sendController (1, 1, c.size & 0x7f);   // the thread runs again afterwards
+
+        const auto received = [&] { juce::Thread::sleep (400); return synth.getReceived(); }();
+        std::vector<size_t> pieces;
+        int delayedPairs = 0, controllersAfter = 0;
+
+        for (const auto& m : received)
+        {
+            if (m.direct)
+                pieces.push_back (m.bytes.getSize());
+            else if (toBytes (m.bytes) == Bytes { 0xb0, 19, parameterValue / 2 })
+                ++delayedPairs;
+            else if (toBytes (m.bytes) == Bytes { 0xb0, 1, c.size & 0x7f })
+                ++controllersAfter;
+        }
+
+        EXPECT_EQ (pieces, c.pieces);
+        EXPECT_EQ (delayedPairs, c.pieces.empty() ? 1 : 0);
+        EXPECT_EQ (controllersAfter, 1);
+        EXPECT_EQ (synth.getReceivedMessages().front(), message);
+    }
+}
+
+TEST (MidiPorts, SwitchingTheOutputWhileOtherThreadsSendIsSafe)
+{
+    VirtualMidiDevices devices;
+    devices.outputs = { device ("Out A", "oa"), device ("Out B", "ob"), device ("Out C", "oc") };
+    Wires wires (devices);
+
+    for (auto id : { "oa", "ob", "oc" })
+        wires.listen (id);
+
+    writePortNamesFile (portNamesContent ("NONE", "Out A"));
+    MidiCntrState model (devices);
+    std::atomic<bool> stop { false };
+    std::atomic<int> sends { 0 };
+
+    const auto sender = [&] (int which)
+    {
+        juce::MemoryBlock longSysex (300, true);
+        static_cast<juce::uint8*> (longSysex.getData())[0] = 0xf0;
+        static_cast<juce::uint8*> (longSysex.getData())[299] = 0xf7;
+
+        for (int i = 0; ! stop; ++i)
+        {
+            model.getPorts().sendControllerBytes (1, toBlock ({ 7, i & 0x7f, 39, which }), i % 3 == 0 ? 5 : 0, 44100);
+            model.getPorts().sendController (1, 1, i & 0x7f);
+
+            if (i % 50 == 0)
+                model.getPorts().sendSysex (longSysex);
+
+            ++sends;
+        }
+    };
+
+    std::thread audio (sender, 1), parameters (sender, 2);
+
+    for (int i = 0; i < 1000; ++i)
+        model.selectOutputPort (i % 7 == 6 ? 0 : 1 + i % 3);
+
+    model.selectOutputPort (3);
+    const auto before = wires.count ("oc");
+    EXPECT_TRUE (waitUntil ([&] { return wires.count ("oc") > before + 10; }));
+
+    stop = true;
+    audio.join();
+    parameters.join();
+    EXPECT_GT (sends.load(), 0);
+}
+
+//==============================================================================
+TEST (SysexPieceJoiner, PiecesBecomeOneMessage)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Bytes> pieces;
+        std::vector<Bytes> sent;
+    };
+
+    const Case cases[] =
+    {
+        { "a whole short message",         { { 0xb0, 7, 1 } },                                { { 0xb0, 7, 1 } } },
+        { "a whole SysEx message",         { { 0xf0, 1, 0xf7 } },                             { { 0xf0, 1, 0xf7 } } },
+        { "three pieces",                  { { 0xf0, 1, 2 }, { 3, 4 }, { 5, 0xf7 } },       { {}, {}, { 0xf0, 1, 2, 3, 4, 5, 0xf7 } } },
+        { "a new start drops the old one", { { 0xf0, 1 }, { 0xf0, 2 }, { 0xf7 } },          { {}, {}, { 0xf0, 2, 0xf7 } } },
+        { "then a short message again",    { { 0xf0, 1 }, { 0xf7 }, { 0x90, 1, 2 } },       { {}, { 0xf0, 1, 0xf7 }, { 0x90, 1, 2 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SysexPieceJoiner joiner;
+
+        for (size_t i = 0; i < c.pieces.size(); ++i)
+        {
+            const auto piece = toBlock (c.pieces[i]);
+            EXPECT_EQ (toBytes (joiner.add (static_cast<const juce::uint8*> (piece.getData()), (int) piece.getSize())), c.sent[i]) << i;
+        }
+    }
+}

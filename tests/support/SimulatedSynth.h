@@ -1,0 +1,88 @@
+#pragma once
+
+#include "AutoBank.h"
+#include "VirtualMidiDevices.h"
+
+#include <functional>
+
+/** Waits until the condition holds, running the message loop meanwhile so that
+    asynchronous change messages are delivered. Message thread. */
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
+
+/** The synthesizer behind a pair of virtual ports: it hears what the plug-in writes
+    to one output and talks back through one input, from a MIDI-out thread of its own.
+
+    It answers edit-buffer and program requests with dumps of its edit buffer and of
+    its current bank, takes in dumps, bank select and program change, and applies
+    sound-parameter controllers to its edit buffer. Everything it hears is recorded.
+    Fault modes make it fall silent, stop answering, answer slowly, send dumps of a
+    wrong length or with a foreign header, or split them with real-time bytes.
+
+    Any thread: its state takes its own lock. */
+class SimulatedSynth final
+{
+public:
+    struct Faults
+    {
+        bool silent = false;
+        int answerLimit = -1;            // answer only this many requests; -1: all
+        int answerDelayMs = 0;
+        int dumpSizeChange = 0;          // bytes added before F7 (negative: removed)
+        juce::MemoryBlock foreignHeader; // replaces the bytes after F0 of every dump
+        bool splitWithRealtime = false;  // dumps in three parts with 0xFE and 0xF8 between
+    };
+
+    /** Banks 0..6 hold factory series 4, bank 7 series 1, so they differ from the plug-in's. */
+    SimulatedSynth (VirtualMidiDevices& devices, const juce::String& listensToOutput, const juce::String& talksToInput);
+    ~SimulatedSynth();
+
+    void setFaults (const Faults& faults);
+
+    //==============================================================================
+    ProgramRecord getEditBuffer() const;
+    ProgramRecord getProgram (int bank, int slot) const;
+    void setEditBuffer (const ProgramRecord& record);
+    int getCurrentBank() const;
+    int getCurrentProgram() const;
+    int getNumRequests() const;
+
+    std::vector<WireMessage> getReceived() const;
+    void clearReceived();
+    /** The bytes of every message heard, direct pieces joined into whole messages. */
+    std::vector<juce::MemoryBlock> getReceivedMessages() const;
+
+    //==============================================================================
+    /** Sends from the synthesizer's MIDI-out thread, after delayMs. */
+    void send (const juce::MidiMessage& message, int delayMs = 0);
+    void sendEditBufferDump();
+    void sendProgramDump (int slot);
+
+    static constexpr int numBanks = 8;
+
+private:
+    class OutThread;
+
+    void receive (const WireMessage& message);
+    void parse (juce::uint8 byte);                             // lock held
+    void applyChannelMessage (const juce::uint8* bytes);       // lock held
+    void applySysex (const juce::MemoryBlock& message);        // lock held
+    void answer (juce::MemoryBlock dump);                      // lock held
+    void sendDump (juce::MemoryBlock dump, int delayMs);
+
+    VirtualMidiDevices& devices;
+    const juce::String outputIdentifier, inputIdentifier;
+    mutable juce::CriticalSection lock;
+
+    Faults faults;
+    std::array<std::unique_ptr<AutoBank>, numBanks> banks;
+    ProgramRecord editBuffer;
+    int bank = 0, program = 0, requests = 0, answers = 0;
+    int pendingMsbController = -1, pendingMsbValue = 0;
+
+    std::vector<WireMessage> received;
+    juce::MemoryBlock parsing;
+    int expectedLength = 0;
+    bool inSysex = false;
+
+    std::unique_ptr<OutThread> outThread;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "MidiDeviceLayer.h"
+
+#include <functional>
+#include <map>
+
+/** One message as a virtual output put it on the wire. */
+struct WireMessage
+{
+    juce::MemoryBlock bytes;
+    double queuedAtMs = 0.0;     // when it was queued, or written for a direct piece
+    double dueMs = 0.0;          // when the sending thread was to deliver it
+    double deliveredAtMs = 0.0;
+    bool direct = false;         // written at once, bypassing the sending thread
+};
+
+/** MIDI devices that exist only in memory. Outputs have a real sending thread that
+    delivers queued messages in order of due time to whatever is connected to the
+    output's identifier; inputs call their callback on the thread that delivers to them.
+
+    The device lists are edited and read on the message thread; delivery works from
+    any thread. */
+class VirtualMidiDevices final : public MidiDeviceLayer
+{
+public:
+    using Receiver = std::function<void (const WireMessage&)>;
+
+    VirtualMidiDevices() = default;
+    ~VirtualMidiDevices() override;
+
+    juce::Array<juce::MidiDeviceInfo> inputs, outputs;
+
+    /** Opening a device with this identifier fails. */
+    juce::StringArray refusedIdentifiers;
+
+    /** Any thread. Everything written to outputs with this identifier goes to the receiver. */
+    void connectReceiver (const juce::String& outputIdentifier, Receiver receiver);
+
+    /** Any thread. Calls every started input with this identifier, on the calling thread. */
+    void deliverToInput (const juce::String& inputIdentifier, const juce::MidiMessage& message);
+
+    /** Any thread. Ports opened and not yet destroyed. */
+    int getNumOpenOutputs() const noexcept   { return numOpenOutputs; }
+    int getNumOpenInputs() const;
+
+    juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override    { return inputs; }
+    juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override   { return outputs; }
+    std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) override;
+    std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) override;
+
+private:
+    class Input;
+    class Output;
+
+    void transmit (const juce::String& outputIdentifier, const WireMessage& message);
+
+    juce::CriticalSection receiverLock, inputLock;
+    std::map<juce::String, Receiver> receivers;
+    juce::Array<Input*> openInputs;
+    std::atomic<int> numOpenOutputs { 0 };
+};
