@@ -44,7 +44,7 @@ namespace
     {
         Bench bench;
         auto& model = bench.processor->getModel();
-        std::vector<double> latenciesUs;
+        std::vector<double> latenciesNs;
         int step = 0;
 
         for (auto _ : state)
@@ -52,24 +52,25 @@ namespace
             bench.synth.clearReceived();
             const auto value = (float) (step++ % 200 + 20) / 255.0f;
 
-            const auto start = juce::Time::getMillisecondCounterHiRes();
+            const auto start = preciseNowMs();
             bench.processor->setParameter (15, value);
 
+            // Both controllers of the pair, so that none is left over for the next round.
             std::vector<WireMessage> received;
 
-            while ((received = bench.synth.getReceived()).empty())
+            while ((received = bench.synth.getReceived()).size() < 2)
                 std::this_thread::yield();
 
             const auto latencyMs = received.front().queuedAtMs - start;
-            latenciesUs.push_back (latencyMs * 1000.0);
+            latenciesNs.push_back (latencyMs * 1.0e6);
             state.SetIterationTime (latencyMs / 1000.0);
 
             if (step % 1000 == 0)
                 model.takeEvents();
         }
 
-        state.counters["median_us"] = percentile (latenciesUs, 0.5);
-        state.counters["p99_us"] = percentile (latenciesUs, 0.99);
+        state.counters["median_ns"] = percentile (latenciesNs, 0.5);
+        state.counters["p99_ns"] = percentile (latenciesNs, 0.99);
     }
 
     void receiveWholeBank (benchmark::State& state)

@@ -381,6 +381,7 @@ TEST (MidiPorts, SwitchingTheOutputWhileOtherThreadsSendIsSafe)
         {
             model.getPorts().sendControllerBytes (1, toBlock ({ 7, i & 0x7f, 39, which }), i % 3 == 0 ? 5 : 0, 44100);
             model.getPorts().sendController (1, 1, i & 0x7f);
+            model.getPorts().sendNoteOn (1, i & 0x7f, 100);
 
             if (i % 50 == 0)
                 model.getPorts().sendSysex (longSysex);
@@ -389,7 +390,7 @@ TEST (MidiPorts, SwitchingTheOutputWhileOtherThreadsSendIsSafe)
         }
     };
 
-    std::thread audio (sender, 1), parameters (sender, 2);
+    std::thread audio (sender, 1), parameters (sender, 2), midiInput (sender, 3);
 
     for (int i = 0; i < 1000; ++i)
         model.selectOutputPort (i % 7 == 6 ? 0 : 1 + i % 3);
@@ -401,6 +402,7 @@ TEST (MidiPorts, SwitchingTheOutputWhileOtherThreadsSendIsSafe)
     stop = true;
     audio.join();
     parameters.join();
+    midiInput.join();
     EXPECT_GT (sends.load(), 0);
 }
 

@@ -237,7 +237,7 @@ TEST (LinkFaults, AFaultyBankReceiveStoresOnlyWholeProgramsAndStalls)
         { "slow answers",              with ([] (Faults& f) { f.answerDelayMs = 2; }),                      128 },
         { "one byte short",            with ([] (Faults& f) { f.dumpSizeChange = -1; }),                    0 },
         { "one byte long",             with ([] (Faults& f) { f.dumpSizeChange = 1; }),                     0 },
-        { "foreign header",            with ([] (Faults& f) { f.foreignHeader = toBlock ({ 0x43, 0x10, 0x7f, 0x1c }); }), 0 },
+        { "foreign header",            with ([] (Faults& f) { f.foreignHeader = { 0x43, 0x10, 0x7f, 0x1c }; }), 0 },
         { "real-time bytes inside",    with ([] (Faults& f) { f.splitWithRealtime = true; }),               0 },
     };
 
@@ -288,7 +288,7 @@ TEST (LinkFaults, AFaultyEditBufferAnswerLeavesTheEditBuffer)
         { "silence",                 with ([] (Faults& f) { f.silent = true; }),                        false },
         { "148 bytes",               with ([] (Faults& f) { f.dumpSizeChange = -1; }),                  true },
         { "150 bytes",               with ([] (Faults& f) { f.dumpSizeChange = 1; }),                   true },
-        { "foreign header",          with ([] (Faults& f) { f.foreignHeader = toBlock ({ 0x43, 0x10, 0x7f, 0x1c }); }), false },
+        { "foreign header",          with ([] (Faults& f) { f.foreignHeader = { 0x43, 0x10, 0x7f, 0x1c }; }), false },
         { "real-time bytes inside",  with ([] (Faults& f) { f.splitWithRealtime = true; }),             true },
     };
 

@@ -112,9 +112,10 @@ TEST_F (PortNamesTest, TheFileIsNeverMissingWhileItIsRewritten)
     {
         while (! done)
         {
+            juce::FileInputStream in (file);
             juce::MemoryBlock content;
 
-            if (! file.loadFileAsData (content) || content.getSize() < 15)
+            if (! in.openedOk() || in.readIntoMemoryBlock (content) < 15 || content[content.getSize() - 1] != 0x11)
                 ++missingOrPartial;
         }
     });

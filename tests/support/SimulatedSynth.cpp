@@ -251,14 +251,14 @@ void SimulatedSynth::parse (juce::uint8 byte)
 
     if ((int) parsing.getSize() == expectedLength)
     {
-        applyChannelMessage (static_cast<const juce::uint8*> (parsing.getData()));
+        applyChannelMessage (static_cast<const juce::uint8*> (parsing.getData()), expectedLength);
         parsing.setSize (1);   // running status
     }
 }
 
-void SimulatedSynth::applyChannelMessage (const juce::uint8* bytes)
+void SimulatedSynth::applyChannelMessage (const juce::uint8* bytes, int size)
 {
-    const int d1 = bytes[1], d2 = bytes[2];
+    const int d1 = bytes[1], d2 = size > 2 ? bytes[2] : 0;
 
     if ((bytes[0] & 0xf0) == 0xc0)
     {
@@ -374,8 +374,8 @@ void SimulatedSynth::sendDump (juce::MemoryBlock dump, int delayMs)
     else if (faults.dumpSizeChange > 0)
         dump.insert (juce::MemoryBlock ((size_t) faults.dumpSizeChange, true).getData(), (size_t) faults.dumpSizeChange, dump.getSize() - 1);
 
-    if (! faults.foreignHeader.isEmpty())
-        dump.copyFrom (faults.foreignHeader.getData(), 1, faults.foreignHeader.getSize());
+    if (! faults.foreignHeader.empty())
+        dump.copyFrom (faults.foreignHeader.data(), 1, faults.foreignHeader.size());
 
     if (! faults.splitWithRealtime)
     {

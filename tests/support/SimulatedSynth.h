@@ -28,7 +28,7 @@ public:
         int answerLimit = -1;            // answer only this many requests; -1: all
         int answerDelayMs = 0;
         int dumpSizeChange = 0;          // bytes added before F7 (negative: removed)
-        juce::MemoryBlock foreignHeader; // replaces the bytes after F0 of every dump
+        std::vector<juce::uint8> foreignHeader;   // replaces the bytes after F0 of every dump
         bool splitWithRealtime = false;  // dumps in three parts with 0xFE and 0xF8 between
     };
 
@@ -64,7 +64,7 @@ private:
 
     void receive (const WireMessage& message);
     void parse (juce::uint8 byte);                             // lock held
-    void applyChannelMessage (const juce::uint8* bytes);       // lock held
+    void applyChannelMessage (const juce::uint8* bytes, int size);   // lock held
     void applySysex (const juce::MemoryBlock& message);        // lock held
     void answer (juce::MemoryBlock dump);                      // lock held
     void sendDump (juce::MemoryBlock dump, int delayMs);

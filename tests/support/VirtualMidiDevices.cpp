@@ -54,7 +54,7 @@ public:
 
     void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double sampleRate) override
     {
-        const auto queuedAt = juce::Time::getMillisecondCounterHiRes();
+        const auto queuedAt = preciseNowMs();
 
         {
             const juce::ScopedLock sl (lock);
@@ -80,7 +80,7 @@ public:
     {
         WireMessage message;
         message.bytes = { data, (size_t) numBytes };
-        message.queuedAtMs = message.deliveredAtMs = juce::Time::getMillisecondCounterHiRes();
+        message.queuedAtMs = message.deliveredAtMs = preciseNowMs();
         message.direct = true;
         devices.transmit (identifier, message);
     }
@@ -98,7 +98,7 @@ private:
 
                 if (! pending.empty())
                 {
-                    const auto untilDue = pending.front().dueMs - juce::Time::getMillisecondCounterHiRes();
+                    const auto untilDue = pending.front().dueMs - preciseNowMs();
 
                     if (untilDue <= 0.0)
                     {
@@ -119,7 +119,7 @@ private:
                 continue;
             }
 
-            next.deliveredAtMs = juce::Time::getMillisecondCounterHiRes();
+            next.deliveredAtMs = preciseNowMs();
             devices.transmit (identifier, next);
         }
 

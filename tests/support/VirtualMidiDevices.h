@@ -2,8 +2,16 @@
 
 #include "MidiDeviceLayer.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
+
+/** The system's monotonic millisecond counter, to the nanosecond: the same clock as
+    juce::Time::getMillisecondCounterHiRes, which resolves microseconds only. */
+inline double preciseNowMs() noexcept
+{
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 /** One message as a virtual output put it on the wire. */
 struct WireMessage
