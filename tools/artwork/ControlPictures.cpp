@@ -94,8 +94,8 @@ namespace
 
         const auto front = pressed ? 4.0f : 9.0f;
         const auto top = body.withTrimmedBottom (front);
-        g.setGradientFill (horizontal (pressed ? Colour (0xffdcd8cd) : Colour (0xfffbf9f3),
-                                       pressed ? Colour (0xffbdb8ab) : Colour (0xffdedad0), top));
+        g.setGradientFill (horizontal (pressed ? Colour (0xffc9c4b7) : Colour (0xfffbf9f3),
+                                       pressed ? Colour (0xffa29d90) : Colour (0xffdedad0), top));
         g.fillRoundedRectangle (top.withTrimmedTop (-3.0f), 2.0f);
 
         // The front edge of the key, in the shade under the light.

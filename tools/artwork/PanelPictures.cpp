@@ -175,9 +175,10 @@ namespace
             g.setColour (palette::legend.withAlpha (0.8f));
             g.drawLine ({ pointAtAngle (centre, 21.5f, degrees), pointAtAngle (centre, 24.5f, degrees) }, 1.2f);
 
-            const auto anchor = pointAtAngle (centre, 27.0f, degrees);
+            // Labels beside the switch grow away from it, so neighbouring columns keep apart.
+            const auto anchor = pointAtAngle (centre, 26.0f, degrees);
             const auto sideways = std::sin (juce::degreesToRadians (degrees));
-            constexpr float width = 30.0f, height = 9.0f;
+            constexpr float width = 34.0f, height = 10.0f;
             auto box = Rect (width, height).withCentre (anchor);
             auto justification = juce::Justification::centred;
 
@@ -188,11 +189,11 @@ namespace
             }
             else if (sideways < -0.3f)
             {
-                box.setRight (anchor.x);
+                box.setX (anchor.x - width);
                 justification = juce::Justification::centredRight;
             }
 
-            drawLegend (g, control.positions[i], box, 7.5f, palette::subLegend, true, justification, 0.88f);
+            drawLegend (g, control.positions[i], box, 8.5f, palette::subLegend, true, justification, 0.85f);
         }
     }
 
@@ -204,12 +205,12 @@ namespace
 
         const auto face = faceArea (control);
         const auto lines = juce::StringArray::fromLines (legend);
-        const auto lineHeight = 10.0f;
+        const auto lineHeight = 11.0f;
         const auto top = control.y - 3.0f - lineHeight * (float) lines.size();
 
         for (int i = 0; i < lines.size(); ++i)
             drawLegend (g, lines[i], Rect (face.getCentreX() - 40.0f, top + lineHeight * (float) i, 80.0f, lineHeight),
-                        9.5f, palette::legend);
+                        10.5f, palette::legend);
     }
 
     void drawBrand (juce::Graphics& g, Rect area, float scale)
@@ -241,13 +242,13 @@ namespace
             if (section.left > 20.0f)
                 drawGroove (g, { section.left, 12.0f }, { section.left, frontHeight - 12.0f });
 
-            drawLegend (g, section.title, Rect (section.left, titleY, section.right - section.left, 14.0f), 12.0f, palette::title);
+            drawLegend (g, section.title, Rect (section.left, titleY, section.right - section.left, 14.0f), 13.0f, palette::title);
 
             if (juce::String (section.title).isNotEmpty())
                 drawGroove (g, { section.left + 10.0f, titleY + 17.0f }, { section.right - 10.0f, titleY + 17.0f });
 
             for (const auto& [centre, head] : section.columns)
-                drawLegend (g, head, Rect (centre - 40.0f, columnY, 80.0f, 11.0f), 10.0f, palette::subLegend);
+                drawLegend (g, head, Rect (centre - 40.0f, columnY, 80.0f, 12.0f), 10.5f, palette::subLegend);
         }
 
         drawBrand (g, Rect (647.0f, 8.0f, 241.0f, 44.0f), 1.0f);
