@@ -19,7 +19,6 @@ namespace palette
     const juce::Colour legend      { 0xffe2ded6 };
     const juce::Colour subLegend   { 0xffa9a59d };
     const juce::Colour title       { 0xfff59b58 };
-    const juce::Colour accent      { 0xff3397c1 };
     const juce::Colour pointer     { 0xfff4f1ea };
     const juce::Colour amber       { 0xffffb347 };
     const juce::Colour ledRed      { 0xffff3b2f };

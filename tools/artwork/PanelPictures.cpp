@@ -296,7 +296,7 @@ namespace
             drawScrew (g, corner, 3.5f, corner.x * 0.3f);
     }
 
-    /** The controls' faces in their resting positions, for pictures of the whole instrument. */
+    /** The controls' faces at assorted settings, for pictures of the whole instrument. */
     void paintFrontControls (juce::Graphics& g)
     {
         int turn = 0;
