@@ -296,6 +296,35 @@ void MidiCntrState::selectProgram (int bank, int program, bool, bool notifyHost)
     }
 }
 
+void MidiCntrState::loadCurrentProgram()
+{
+    const int slot = hostProgram;
+
+    if (! juce::isPositiveAndBelow (slot, ProgramLayout::programsPerBank))
+        return;
+
+    const auto program = editHolder->getProgram (slot);
+    editHolder->setEditProgram (program);
+
+    static constexpr int controllerValues[] = { 83, 87, 91, 94 };   // touch surface X, Y, A, G
+
+    for (size_t i = 0; i < assignableControllers.size(); ++i)
+        assignableControllers[i] = (juce::uint16) ProgramLayout::valueAt (program, controllerValues[i]);
+
+    sendEditBufferDump();
+    postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferReloaded, 0));
+}
+
+void MidiCntrState::sendEditBufferDump()
+{
+    // The model opens no output port yet, so the loaded program has nowhere to go.
+}
+
+int MidiCntrState::getAssignableController (int output) const noexcept
+{
+    return juce::isPositiveAndBelow (output, (int) assignableControllers.size()) ? assignableControllers[(size_t) output].load() : -1;
+}
+
 AutoBank* MidiCntrState::getBank (int bank) const noexcept
 {
     return juce::isPositiveAndBelow (bank, numBanks) ? banks[(size_t) bank].get() : nullptr;

@@ -97,6 +97,14 @@ public:
         program outside 0..127 has nothing to load and is ignored. */
     void selectProgram (int bank, int program, bool send, bool notifyHost);
 
+    /** Loads the current host program into the edit buffer, takes the touch-surface
+        controller numbers from it, sends it to the synthesizer and announces the reload.
+        Any thread that may change the edit buffer; a host program outside 0..127 loads nothing. */
+    void loadCurrentProgram();
+
+    /** The controller numbers of the touch surface's X, Y, A and G outputs; -1 for none. */
+    int getAssignableController (int output) const noexcept;
+
     AutoBank* getBank (int bank) const noexcept;
     AutoBank& getEditHolder() const noexcept   { return *editHolder; }
     HandlerComp& getHandlerComp() const noexcept { return *handlerComp; }
@@ -119,6 +127,7 @@ private:
     void initialise();
     void buildHostParameterTables();
     void dropStaleEvents();   // lock held
+    void sendEditBufferDump();
 
     juce::CriticalSection lock;
     juce::Array<juce::int32> eventQueue;
@@ -128,6 +137,7 @@ private:
     juce::Array<juce::int16> parameterMax, parameterTextKind;
     juce::Array<juce::uint16> valueToHost, hostToValue;
     std::array<std::atomic<int>, 4> extraValues {};
+    std::array<std::atomic<int>, 4> assignableControllers { -1, -1, -1, -1 };
 
     std::array<std::unique_ptr<AutoBank>, numBanks> banks;
     std::unique_ptr<AutoBank> editHolder;
