@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
     constexpr int bankChunkSize = 51227;
@@ -417,4 +419,43 @@ TEST_F (HostFaceTest, GarbageInsideWellFormedChunksNeverGivesTheHostValuesAboveO
 
         EXPECT_LE (processor.getProgramName ((int) seed).length(), 24);
     }
+}
+
+TEST_F (HostFaceTest, ChunksFromTheDispatcherThreadNeverTearAProgramReadMeanwhile)
+{
+    juce::MemoryBlock chunks[2];
+
+    for (int i = 0; i < 2; ++i)
+    {
+        chunks[i] = chunkOf ("OrvalenPluginBank", "Version100", bankChunkSize, i);
+        std::memset (static_cast<char*> (chunks[i].getData()) + 27, i == 0 ? 0x11 : 0x22, 51200);
+    }
+
+    processor.setStateInformation (chunks[0].getData(), (int) chunks[0].getSize());
+    std::atomic<bool> done { false };
+
+    std::thread dispatcher ([&]
+    {
+        for (int n = 0; n < 2000; ++n)
+        {
+            const auto& chunk = chunks[n % 2];
+            processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        }
+
+        done = true;
+    });
+
+    int torn = 0, reads = 0;
+
+    while (! done)
+    {
+        const auto program = hostPrograms().getProgram (reads++ % 128);
+        const auto first = program.getFirst();
+
+        if ((first != 0x1111 && first != 0x2222) || ! std::all_of (program.begin(), program.end(), [first] (auto v) { return v == first; }))
+            ++torn;
+    }
+
+    dispatcher.join();
+    EXPECT_EQ (torn, 0) << "of " << reads << " reads";
 }
