@@ -102,6 +102,7 @@ private:
     juce::Array<juce::uint8> commandBytes;   // guarded by the audio callback lock
     std::array<bool, numTrackedIndices> gestureOpen {};
     juce::Array<int> gestureCloseQueue;
+    double lastSoundChangeMs = 0.0;
     std::array<std::atomic<int>, numTrackedIndices> performanceValues {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvexAudioProcessor)
