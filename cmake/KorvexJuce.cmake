@@ -45,7 +45,7 @@ target_compile_definitions(korvex_juce PUBLIC
 
 # Warnings for our own code only; JUCE's sources are not ours to clean.
 add_library(korvex_warnings INTERFACE)
-target_compile_options(korvex_warnings INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wno-deprecated-declarations)
+target_compile_options(korvex_warnings INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
 
 # Declares a GoogleTest executable that links the given libraries and is
 # discovered by ctest under one label.

@@ -1,29 +1,86 @@
 #pragma once
 
+#include "MidiCntrState.h"
+#include "ParDes.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class KorvexAudioProcessor final : public juce::AudioProcessor
+/** The plug-in processor of "Orvalen Korvex": holds the model, answers the host's
+    legacy parameter, program and chunk calls, and turns the parameter changes
+    the model queues into host notifications with change gestures. */
+class KorvexAudioProcessor : public juce::AudioProcessor,
+                             public juce::ChangeBroadcaster,
+                             public juce::ChangeListener,
+                             private juce::Timer
 {
 public:
     KorvexAudioProcessor();
     ~KorvexAudioProcessor() override;
 
+    //==============================================================================
+    const juce::String getName() const override     { return "Orvalen Korvex"; }
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     using AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override    { return 0.0; }
+    bool acceptsMidi() const override               { return true; }
+    bool producesMidi() const override              { return true; }
 
-    const juce::String getName() const override { return "Orvalen Korvex"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return true; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 128; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override                 { return true; }
+
+    //==============================================================================
+    int getNumPrograms() override                   { return 128; }
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    // The legacy parameter interface. Any thread: the host's parameter or audio
+    // thread, and the message thread through the drain below.
+    int getNumParameters() override                 { return HostParameter::numParameters; }
+    float getParameter (int index) override;
+    void setParameter (int index, float newValue) override;
+
+    const juce::String getInputChannelName (int channelIndex) const override   { return juce::String (channelIndex + 1); }
+    const juce::String getOutputChannelName (int channelIndex) const override  { return juce::String (channelIndex + 1); }
+    bool isInputChannelStereoPair (int) const override                         { return true; }
+    bool isOutputChannelStereoPair (int) const override                        { return true; }
+
+    //==============================================================================
+    /** Message thread: drains the model's parameter queue towards the host. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** Message thread: tells the host about one change with its change gesture. */
+    void notifyHostOfParameterChange (int index, float normalisedValue);
+
+    MidiCntrState& getModel() noexcept               { return model; }
+
+    /** Editor size: read when the editor opens, written on every resize. Message thread. */
+    int editorWidth = 978, editorHeight = 480;
+
+    /** The editor size for a main display whose user area is this wide (0: no display). */
+    static juce::Rectangle<int> initialEditorSize (int displayWidth) noexcept;
+
+private:
+    void timerCallback() override;
+    void beginParameterGestureIfClosed (int index);
+    void endParameterGestureIfOpen (int index);
+
+    static constexpr int numTrackedIndices = 1000;
+    static constexpr int forgottenValue = -1;   // outside every parameter's range
+
+    juce::AudioPlayHead::CurrentPositionInfo positionInfo;
+    ParDes parentComponent;
+    MidiCntrState model;
+    std::array<bool, numTrackedIndices> gestureOpen {};
+    juce::Array<int> gestureCloseQueue;
+    std::array<std::atomic<int>, numTrackedIndices> performanceValues {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvexAudioProcessor)
 };

@@ -23,6 +23,12 @@ namespace SysexMessages
     constexpr size_t editBufferDumpPackedOffset = 5;
     constexpr size_t programDumpPackedOffset    = 6;
 
+    /** Where a program dump or program request carries its program number. */
+    constexpr size_t programNumberOffset = 5;
+
+    /** Each builder returns the whole message. The device byte and the packed bytes are
+        masked to 7 bits and the program number is clamped to 0..127, so no byte between
+        F0 and F7 can end the message early. */
     juce::MemoryBlock makeEditBufferDump (const PackedProgram& packed, juce::uint8 deviceByte);
     juce::MemoryBlock makeProgramDump (const PackedProgram& packed, int programNumber, juce::uint8 deviceByte);
     juce::MemoryBlock makeEditBufferRequest (juce::uint8 deviceByte);

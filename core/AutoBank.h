@@ -1,0 +1,90 @@
+#pragma once
+
+#include "PackedProgram.h"
+
+#include <array>
+
+/** Text of a category number 0..31; the empty text for any other number. */
+juce::String categoryName (int category);
+
+/** The 144-byte default program template: a packed program followed by F7. */
+juce::MemoryBlock makeDefaultProgram();
+
+/** Holder of one bank image (128 programs, 400 bytes each, values low byte first)
+    and one edit array. The model keeps eight for banks A to G and "H-XL" and a
+    ninth whose edit array is the edit buffer and whose image holds the host programs.
+
+    Any thread: every operation takes the holder's own short lock, so a dump
+    stored on the MIDI-input thread never tears a program read on the message thread.
+    Slot numbers outside 0..127 and inputs of the wrong size change nothing. */
+class AutoBank final
+{
+public:
+    explicit AutoBank (int bankIndex);
+
+    int getBankIndex() const noexcept { return bankIndex; }
+    juce::String getBankName() const;
+
+    // Edit array
+    ProgramRecord getEditProgram() const;
+    void setEditProgram (const ProgramRecord& record);
+    int getEditValue (int index) const;
+    void setEditValue (int index, int value);
+    int getEditCategory() const                 { return getEditValue (ProgramLayout::categoryIndex); }
+    void setEditCategory (int category)         { setEditValue (ProgramLayout::categoryIndex, category); }
+    int getTouchXController() const             { return getEditValue (83); }
+    int getTouchYController() const             { return getEditValue (87); }
+    int getTouchAController() const             { return getEditValue (91); }
+    int getTouchGateController() const          { return getEditValue (94); }
+    juce::String getEditBufferName() const;
+    void setEditBufferName (const juce::String& name);
+
+    // Slots
+    ProgramRecord getProgram (int slot) const;
+    void storeProgram (int slot, const ProgramRecord& record);
+    void loadProgramToEditBuffer (int slot);
+    void storeEditBuffer (int slot);
+    juce::MemoryBlock getProgramBytes (int slot) const;
+    void setProgramBytes (int slot, const void* data, size_t size);
+    int getCategory (int slot) const;
+    void setCategory (int slot, int category);
+    juce::String getCategoryName (int slot) const   { return categoryName (getCategory (slot)); }
+    juce::String getProgramName (int slot) const;
+    void setProgramName (int slot, const juce::String& name);
+
+    // Whole image
+    juce::MemoryBlock getBankImage() const;
+    void setBankImage (const void* data, size_t size);
+    void setBankFromStore (const void* storeData, size_t storeSize);
+    void initialiseBank();
+    void initialiseProgram (int slot);
+    void loadFactoryBank (int series, int bankInSeries);
+
+    // Dumps
+    void setEditBufferFromDump (const void* dump, size_t size);
+    void storeDump (int slot, const void* dump, size_t size);
+    void importDumps (int slot, const juce::MemoryBlock& dump)   { storeDump (slot, dump.getData(), dump.getSize()); }
+    void storePackedProgram (int slot, const PackedProgram& packed);
+    PackedProgram packProgramSlot (int slot) const;
+    juce::MemoryBlock buildEditBufferDump (juce::uint8 deviceByte) const;
+    juce::MemoryBlock getEditBufferDump (juce::uint8 deviceByte) const   { return buildEditBufferDump (deviceByte); }
+    juce::MemoryBlock buildBankProgramEditDump (int slot) const;
+    juce::MemoryBlock getProgramDump (int slot) const               { return buildBankProgramEditDump (slot); }
+    juce::MemoryBlock buildProgramDump (int slot, int programNumber, juce::uint8 deviceByte) const;
+    juce::MemoryBlock exportBankDumps() const;
+    void importRawBank (const void* data, size_t size);
+
+    static constexpr size_t bankDumpsSize = 128 * 149;   // 19,072
+
+private:
+    static bool isSlot (int slot) noexcept   { return juce::isPositiveAndBelow (slot, ProgramLayout::programsPerBank); }
+    ProgramRecord readSlot (int slot) const;             // lock held
+    void writeSlot (int slot, const ProgramRecord& record);   // lock held
+
+    const int bankIndex;
+    mutable juce::SpinLock lock;
+    std::array<juce::uint8, ProgramLayout::bankImageBytes> bankImage {};
+    std::array<juce::int16, ProgramLayout::numValues> editValues {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AutoBank)
+};

@@ -1,0 +1,302 @@
+#include "MidiCntrState.h"
+
+namespace
+{
+    constexpr int settingsChannelEntry = 41;
+    constexpr int settingsClockEntry   = 43;
+    constexpr int factorySeriesAtStart = 0;
+
+    bool isTransferEvent (juce::int32 word) noexcept
+    {
+        switch (PackedMidiEvent::kindOf (word))
+        {
+            case PackedMidiEvent::bankReceiveFinished:
+            case PackedMidiEvent::bankProgramStored:
+            case PackedMidiEvent::programDumpStored:
+            case PackedMidiEvent::bankReceiveEnded:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    bool isWideValue (int valueIndex) noexcept
+    {
+        return valueIndex >= ProgramLayout::firstWideValue && valueIndex <= ProgramLayout::lastWideValue;
+    }
+
+    constexpr int firstExtraValue = 69;
+
+    bool isExtraValue (int valueIndex) noexcept
+    {
+        return valueIndex >= firstExtraValue && valueIndex < firstExtraValue + 4;
+    }
+
+    template <typename Element>
+    int lookup (const juce::Array<Element>& table, int index) noexcept
+    {
+        return juce::isPositiveAndBelow (index, table.size()) ? (int) table.getUnchecked (index) : 0;
+    }
+}
+
+MidiCntrState::MidiCntrState()
+{
+    initialise();
+}
+
+MidiCntrState::~MidiCntrState()
+{
+    for (auto i = banks.size(); i-- > 0;)
+        banks[i].reset();
+
+    handlerComp.reset();
+    editHolder.reset();
+}
+
+void MidiCntrState::initialise()
+{
+    eventQueue.ensureStorageAllocated (maxQueuedEvents);
+    buildHostParameterTables();
+
+    for (int i = 0; i < 32; ++i)
+        settings.add ("0");
+
+    const auto channel = settings[settingsChannelEntry].getIntValue();
+
+    if (channel >= 1 && channel <= 16)
+    {
+        midiChannel = channel;
+    }
+    else
+    {
+        midiChannel = 1;
+
+        while (settings.size() <= settingsChannelEntry)
+            settings.add ({});
+
+        settings.set (settingsChannelEntry, "1");
+    }
+
+    for (int i = 0; i < numBanks; ++i)
+        banks[(size_t) i] = std::make_unique<AutoBank> (i);
+
+    for (int i = 0; i < numBanks - 1; ++i)
+        banks[(size_t) i]->loadFactoryBank (factorySeriesAtStart, i);
+
+    banks[numBanks - 1]->loadFactoryBank (factorySeriesAtStart, 0);
+
+    editHolder = std::make_unique<AutoBank> (0);
+    editHolder->initialiseBank();
+
+    handlerComp = std::make_unique<HandlerComp> (lock);
+
+    clockOutput = settings[settingsClockEntry].getIntValue() == 1;
+}
+
+//==============================================================================
+void MidiCntrState::postPackedEvent (juce::int32 word)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (eventQueue.size() >= maxQueuedEvents)
+        dropStaleEvents();
+
+    eventQueue.add (word);
+
+    for (int i = listeners.size(); --i >= 0;)
+        listeners.getUnchecked (i)->midiCntrStateChanged (*this);
+}
+
+void MidiCntrState::dropStaleEvents()
+{
+    // While no editor drains the queue, the host-MIDI mirror words go first; only
+    // when they are not enough do the oldest other words go, never a transfer's.
+    eventQueue.removeIf ([] (juce::int32 word) { return PackedMidiEvent::isHostMidi (word); });
+
+    if (eventQueue.size() < maxQueuedEvents * 3 / 4)
+        return;
+
+    auto excess = eventQueue.size() - maxQueuedEvents / 2;
+
+    eventQueue.removeIf ([&excess] (juce::int32 word)
+    {
+        if (excess <= 0 || isTransferEvent (word))
+            return false;
+
+        --excess;
+        return true;
+    });
+}
+
+void MidiCntrState::postHostController (int channel, int controller, int value)
+{
+    if (juce::isPositiveAndBelow (controller, 128))
+        postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::hostController, channel, controller * 128 + (value & 0x7f)));
+}
+
+void MidiCntrState::postHostNoteOff (int channel, int note)
+{
+    if (juce::isPositiveAndBelow (note, 128))
+        postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::hostNoteOff, channel, note));
+}
+
+juce::Array<juce::int32> MidiCntrState::takeEvents()
+{
+    const juce::ScopedLock sl (lock);
+    juce::Array<juce::int32> events (eventQueue);
+    eventQueue.clearQuick();
+    return events;
+}
+
+void MidiCntrState::addListener (MidiCntrStateListener* listener)
+{
+    const juce::ScopedLock sl (lock);
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+void MidiCntrState::removeListener (MidiCntrStateListener* listener)
+{
+    const juce::ScopedLock sl (lock);
+    listeners.removeFirstMatchingValue (listener);
+}
+
+//==============================================================================
+void MidiCntrState::clearNoteState()
+{
+    const juce::ScopedLock sl (lock);
+    noteState.fill (0);
+}
+
+int MidiCntrState::getNoteState (int note) const
+{
+    const juce::ScopedLock sl (lock);
+    return juce::isPositiveAndBelow (note, (int) noteState.size()) ? noteState[(size_t) note] : 0;
+}
+
+//==============================================================================
+void MidiCntrState::buildHostParameterTables()
+{
+    parameterMax.clearQuick();
+    parameterTextKind.clearQuick();
+
+    for (int h = 0; h < 556; ++h)
+    {
+        int maximum = 127;
+
+        if (h <= 28)                            maximum = 255;
+        else if (h == 29 || h == 32 || h == 35) maximum = 3;
+        else if (h <= 38)                       maximum = 5;
+        else if (h <= 51)                       maximum = 1;
+        else if (h == HostParameter::bank)      maximum = 6;
+        else if (h == HostParameter::pitchBend) maximum = 16383;
+
+        parameterMax.add ((juce::int16) maximum);
+    }
+
+    static constexpr juce::int16 textKinds[HostParameter::numSoundParams] =
+    {
+        17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17,   // 0..20
+        18, 18, 17, 17, 17, 18, 17, 17,                                                       // 21..28
+        46, 47, 48, 49, 47, 18, 49, 53, 53, 53,                                               // 29..38
+        58, 58, 56, 59, 58, 58, 58, 58, 58, 65, 66, 67, 68,                                   // 39..51
+        222, 222, 222, 222                                                                    // 52..55
+    };
+
+    parameterTextKind.addArray (textKinds, HostParameter::numSoundParams);
+
+    valueToHost.clearQuick();
+    hostToValue.clearQuick();
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        valueToHost.add ((juce::uint16) (i >= 17 && i <= 516 ? i - HostParameter::valueIndexOffset : 0));
+        hostToValue.add ((juce::uint16) (i <= 499 ? i + HostParameter::valueIndexOffset : 0));
+    }
+}
+
+int MidiCntrState::getParameterMax (int hostIndex) const noexcept       { return lookup (parameterMax, hostIndex); }
+int MidiCntrState::getParameterTextKind (int hostIndex) const noexcept  { return lookup (parameterTextKind, hostIndex); }
+int MidiCntrState::valueToHostIndex (int valueIndex) const noexcept     { return lookup (valueToHost, valueIndex); }
+int MidiCntrState::hostToValueIndex (int hostIndex) const noexcept      { return lookup (hostToValue, hostIndex); }
+
+int MidiCntrState::getProgramValue (int valueIndex) const
+{
+    if (isExtraValue (valueIndex))
+        return extraValues[(size_t) (valueIndex - firstExtraValue)];
+
+    const auto stored = (juce::uint16) editHolder->getEditValue (valueIndex);
+    return isWideValue (valueIndex) ? stored >> 8 : stored;
+}
+
+void MidiCntrState::setProgramValue (int valueIndex, int value)
+{
+    if (isExtraValue (valueIndex))
+        extraValues[(size_t) (valueIndex - firstExtraValue)] = value;
+    else
+        editHolder->setEditValue (valueIndex, isWideValue (valueIndex) ? value * 256 : value);
+}
+
+void MidiCntrState::notifyHostOfValue (int valueIndex, int value)
+{
+    if (juce::isPositiveAndBelow (valueIndex, ProgramLayout::numValues))
+        notifyHostOfHostValue (valueToHostIndex (valueIndex), value);
+}
+
+void MidiCntrState::notifyHostOfHostValue (int hostIndex, int value)
+{
+    const auto maximum = getParameterMax (hostIndex);
+
+    if (maximum > 0)
+        handlerComp->postParameterChange (hostIndex, (float) value / (float) maximum);
+}
+
+void MidiCntrState::sendPerformanceParameter (int hostIndex, int value)
+{
+    switch (hostIndex)
+    {
+        case HostParameter::program:
+            currentProgram = value;
+            selectProgram (currentBank, value, true, false);
+            break;
+
+        case HostParameter::modWheel:
+            postHostController (midiChannel, 1, value);
+            break;
+
+        case HostParameter::bank:
+            currentBank = value;
+            break;
+
+        case HostParameter::pitchBend:
+            postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::synthPitchBend, midiChannel, value));
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void MidiCntrState::selectProgram (int bank, int program, bool, bool notifyHost)
+{
+    auto* source = getBank (bank);
+
+    if (source == nullptr || ! juce::isPositiveAndBelow (program, ProgramLayout::programsPerBank))
+        return;
+
+    currentBank = bank;
+    currentProgram = program;
+    editHolder->setEditProgram (source->getProgram (program));
+    postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferReloaded, 0));
+
+    if (notifyHost)
+    {
+        notifyHostOfHostValue (HostParameter::bank, bank);
+        notifyHostOfHostValue (HostParameter::program, program);
+    }
+}
+
+AutoBank* MidiCntrState::getBank (int bank) const noexcept
+{
+    return juce::isPositiveAndBelow (bank, numBanks) ? banks[(size_t) bank].get() : nullptr;
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "AutoBank.h"
+#include "HandlerComp.h"
+#include "PackedMidiEvent.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <atomic>
+#include <memory>
+
+class MidiCntrState;
+
+/** Told about every event word the model posts, on the posting thread and with the
+    model's lock held: implementations only trigger an asynchronous update. */
+class MidiCntrStateListener
+{
+public:
+    virtual ~MidiCntrStateListener() = default;
+    virtual void midiCntrStateChanged (MidiCntrState& model) = 0;
+};
+
+/** Host parameter indices and their fixed layout. */
+namespace HostParameter
+{
+    constexpr int numParameters     = 315;
+    constexpr int numSoundParams    = 56;
+    constexpr int program           = 56;
+    constexpr int firstController   = 57;
+    constexpr int modWheel          = 58;
+    constexpr int bank              = 89;
+    constexpr int firstAftertouch   = 185;
+    constexpr int pitchBend         = 313;
+    constexpr int channelPressure   = 314;
+    constexpr int valueIndexOffset  = 17;   // sound parameter h edits program value h + 17
+    constexpr int highestBank       = 7;    // "H-XL": reachable only from inside the plug-in
+}
+
+/** The one model object of a plug-in instance: settings, the eight banks and the
+    edit buffer, the host parameter tables, the event queue and its listeners.
+
+    Threads: the message thread (construction, destruction, editor, timers), the
+    host's parameter and audio threads and the MIDI-input thread all enter it.
+    Scalars are atomics, programs live in AutoBanks that lock themselves, and the
+    model's recursive lock guards the event queue, the listeners, the note state,
+    the pending host MIDI and the HandlerComp queue. */
+class MidiCntrState final : public juce::MidiInputCallback
+{
+public:
+    MidiCntrState();
+    ~MidiCntrState() override;
+
+    //==============================================================================
+    // MIDI from the synthesizer (MIDI-input thread).
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override {}
+    void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double) override {}
+
+    //==============================================================================
+    // Events. Any thread; take the model's lock.
+    void postPackedEvent (juce::int32 word);
+    void postHostController (int channel, int controller, int value);
+    void postHostNoteOff (int channel, int note);
+    /** Copies and empties the event queue; the reader works on the copy. */
+    juce::Array<juce::int32> takeEvents();
+    void addListener (MidiCntrStateListener* listener);
+    void removeListener (MidiCntrStateListener* listener);
+
+    static constexpr int maxQueuedEvents = 65536;
+
+    //==============================================================================
+    // Note state. Any thread; takes the model's lock.
+    void clearNoteState();
+    int getNoteState (int note) const;
+
+    //==============================================================================
+    // Parameter tables and values. Any thread.
+    int getParameterMax (int hostIndex) const noexcept;
+    int getParameterTextKind (int hostIndex) const noexcept;
+    int valueToHostIndex (int valueIndex) const noexcept;
+    int hostToValueIndex (int hostIndex) const noexcept;
+
+    /** The current value of a program value index: 17..45 as 8-bit values, 69..72 from the extra values. */
+    int getProgramValue (int valueIndex) const;
+    /** Stores a value by the same rule. */
+    void setProgramValue (int valueIndex, int value);
+
+    /** Queue a program value (or a host value) for the host through HandlerComp. */
+    void notifyHostOfValue (int valueIndex, int value);
+    void notifyHostOfHostValue (int hostIndex, int value);
+
+    /** What a performance parameter (host index 56..314) does to the model. */
+    void sendPerformanceParameter (int hostIndex, int value);
+
+    //==============================================================================
+    // Programs and banks. Any thread.
+    /** Loads a program of a bank into the edit buffer; a bank outside 0..7 or a
+        program outside 0..127 has nothing to load and is ignored. */
+    void selectProgram (int bank, int program, bool send, bool notifyHost);
+
+    AutoBank* getBank (int bank) const noexcept;
+    AutoBank& getEditHolder() const noexcept   { return *editHolder; }
+    HandlerComp& getHandlerComp() const noexcept { return *handlerComp; }
+    juce::CriticalSection& getLock() noexcept  { return lock; }
+
+    static constexpr int numBanks = 8;
+
+    //==============================================================================
+    std::atomic<int> currentBank { 0 }, currentProgram { 0 }, hostProgram { 0 };
+    std::atomic<int> midiChannel { 1 }, deviceId { 0 };
+    std::atomic<int> keyboardBaseNote { 48 }, keyboardVelocity { 100 };
+    std::atomic<bool> editorBuilt { false }, aboutShown { false }, settingsMissing { false };
+    std::atomic<bool> connectionCheckOpen { false }, hostSlotOpen { false }, synthAnswered { false };
+    std::atomic<bool> keyboardToHost { true }, clockOutput { false };
+
+    /** The persistent settings list. Message thread. */
+    juce::StringArray settings;
+
+private:
+    void initialise();
+    void buildHostParameterTables();
+    void dropStaleEvents();   // lock held
+
+    juce::CriticalSection lock;
+    juce::Array<juce::int32> eventQueue;
+    juce::Array<MidiCntrStateListener*> listeners;
+    std::array<juce::uint8, 128> noteState {};
+
+    juce::Array<juce::int16> parameterMax, parameterTextKind;
+    juce::Array<juce::uint16> valueToHost, hostToValue;
+    std::array<std::atomic<int>, 4> extraValues {};
+
+    std::array<std::unique_ptr<AutoBank>, numBanks> banks;
+    std::unique_ptr<AutoBank> editHolder;
+    std::unique_ptr<HandlerComp> handlerComp;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
+};
