@@ -119,15 +119,21 @@ TEST_F (LoadedPlugin, NamesEveryParameter)
     std::vector<int> unnamed;
 
     for (int index = 0; index < numParameters; ++index)
-    {
         if (host.getParameterName (index).empty())
             unnamed.push_back (index);
 
+    EXPECT_TRUE (unnamed.empty()) << unnamed.size() << " parameters without a name, the first " << unnamed.front();
+}
+
+// A host asks for the value text and label of every parameter it shows; the
+// texts themselves are checked where they are made, here the plug-in only has to answer.
+TEST_F (LoadedPlugin, AnswersForEveryParameterText)
+{
+    for (int index = 0; index < numParameters; ++index)
+    {
         host.getParameterDisplay (index);
         host.getParameterLabel (index);
     }
-
-    EXPECT_TRUE (unnamed.empty()) << unnamed.size() << " parameters without a name, the first " << unnamed.front();
 }
 
 TEST_F (LoadedPlugin, StartsWithEveryProgramAtTheDefault)
