@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <limits>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -35,12 +37,12 @@ namespace
     }
 
     // Loads, opens and starts the plug-in in the order a DAW does before playing.
-    void startPlugin (VstTestHost& host, int blockSize = 512)
+    void startPlugin (VstTestHost& host)
     {
         ASSERT_EQ (host.load (KORVEX_PLUGIN_PATH), "");
         host.open();
         host.setSampleRate (44100.0);
-        host.setBlockSize (blockSize);
+        host.setBlockSize (512);
         host.resume();
     }
 
