@@ -1,8 +1,34 @@
 #include "VrelOrvBanks.h"
 
-VrelOrvBanks::Series VrelOrvBanks::getSeries (int) noexcept
+#include "FactoryData.h"
+
+namespace
 {
-    return {};
+    struct EmbeddedSeries
+    {
+        const char* data;
+        int size;
+    };
+
+    const EmbeddedSeries embeddedSeries[VrelOrvBanks::numSeries] = {
+        { FactoryData::series0_bin, FactoryData::series0_binSize },
+        { FactoryData::series1_bin, FactoryData::series1_binSize },
+        { FactoryData::series2_bin, FactoryData::series2_binSize },
+        { FactoryData::series3_bin, FactoryData::series3_binSize },
+        { FactoryData::series4_bin, FactoryData::series4_binSize },
+        { FactoryData::series5_bin, FactoryData::series5_binSize },
+        { FactoryData::series6_bin, FactoryData::series6_binSize },
+        { FactoryData::series7_bin, FactoryData::series7_binSize },
+    };
+}
+
+VrelOrvBanks::Series VrelOrvBanks::getSeries (int series) noexcept
+{
+    if (! juce::isPositiveAndBelow (series, numSeries))
+        return {};
+
+    const auto& embedded = embeddedSeries[series];
+    return { reinterpret_cast<const juce::uint8*> (embedded.data), (size_t) embedded.size };
 }
 
 int VrelOrvBanks::numBanksInSeries (int series) noexcept
@@ -10,5 +36,5 @@ int VrelOrvBanks::numBanksInSeries (int series) noexcept
     if (! juce::isPositiveAndBelow (series, numSeries))
         return 0;
 
-    return (series == 0 || series == 4) ? 7 : 1;
+    return (series == 0 || series == 4) ? maxBanksPerSeries : 1;
 }

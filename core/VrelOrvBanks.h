@@ -2,13 +2,20 @@
 
 #include <juce_core/juce_core.h>
 
-/** The constant factory program data: eight series of banks of 149-byte records,
-    each record carrying a packed program at bytes 5..147. Any thread. */
+/** The constant factory program data: eight series, each a run of banks of 128
+    records of 149 bytes followed by a table of 128 names of 24 characters that
+    nothing reads. A record is either a program dump without its leading F0 and
+    its last four bytes, or a whole edit-buffer dump; in both the packed program
+    is at bytes 5..147. Any thread. */
 struct VrelOrvBanks
 {
-    static constexpr int numSeries       = 8;
-    static constexpr int recordBytes     = 149;
-    static constexpr int packedOffset    = 5;
+    static constexpr int numSeries         = 8;
+    static constexpr int recordBytes       = 149;
+    static constexpr int packedOffset      = 5;
+    static constexpr int recordsPerBank    = 128;
+    static constexpr int bankBytes         = recordBytes * recordsPerBank;   // 19,072
+    static constexpr int nameTableBytes    = 24 * recordsPerBank;            // 3,072
+    static constexpr int maxBanksPerSeries = 7;
 
     struct Series
     {
@@ -21,4 +28,10 @@ struct VrelOrvBanks
 
     /** 7 for series 0 and 4, 1 for the others, 0 for a number outside 0..7. */
     static int numBanksInSeries (int series) noexcept;
+
+    /** The size of a series that holds this many banks. */
+    static constexpr size_t seriesBytes (int numBanks) noexcept
+    {
+        return (size_t) (numBanks * bankBytes + nameTableBytes);
+    }
 };

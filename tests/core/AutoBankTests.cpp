@@ -218,3 +218,19 @@ TEST (AutoBankNamesBankLetters, FollowTheBankIndex)
     EXPECT_EQ (AutoBank (0).getBankName(), "Program Bank A");
     EXPECT_EQ (AutoBank (7).getBankName(), "Program Bank H");
 }
+
+TEST (AutoBankFactory, LoadsOnlyBanksTheSeriesHolds)
+{
+    AutoBank bank (0);
+    bank.initialiseBank();
+    const auto before = bank.getBankImage();
+
+    bank.loadFactoryBank (1, 3);
+    bank.loadFactoryBank (8, 0);
+    bank.loadFactoryBank (-1, 0);
+    EXPECT_EQ (bank.getBankImage(), before);
+
+    bank.loadFactoryBank (0, 6);
+    EXPECT_NE (bank.getBankImage(), before);
+    EXPECT_NE (bank.getProgramName (0), "Preset      Default PROG");
+}

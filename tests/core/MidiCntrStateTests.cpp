@@ -31,6 +31,17 @@ TEST_F (ModelTest, FreshStartHasChannelOneDefaultEditBufferAndHostPrograms)
     for (int note = 0; note < 128; ++note)
         EXPECT_EQ (model.getNoteState (note), 0);
 
+    // Banks A to G come from the first factory series, "H-XL" repeats its first bank.
+    for (int bank = 0; bank < 7; ++bank)
+    {
+        AutoBank factory (bank);
+        factory.loadFactoryBank (0, bank);
+        EXPECT_EQ (model.getBank (bank)->getBankImage(), factory.getBankImage()) << bank;
+    }
+
+    EXPECT_EQ (model.getBank (7)->getBankImage(), model.getBank (0)->getBankImage());
+    EXPECT_NE (model.getBank (1)->getProgramName (0), model.getBank (0)->getProgramName (0));
+
     EXPECT_EQ (model.getBank (8), nullptr);
     EXPECT_EQ (model.getBank (-1), nullptr);
     EXPECT_EQ (model.getBank (7)->getBankName(), "Program Bank H");

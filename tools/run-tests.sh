@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds and runs every test twice: a normal build and an AddressSanitizer +
+# UndefinedBehaviorSanitizer build.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+
+run_suite ()
+{
+    local dir="$1"; shift
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
+    cmake --build "$dir" -j"$jobs"
+    (cd "$dir" && ctest --output-on-failure -j"$jobs" -LE xvfb)
+    if (cd "$dir" && ctest -N -L xvfb | grep -q 'Total Tests: [1-9]'); then
+        (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -L xvfb)
+    fi
+}
+
+run_suite "$root/build"
+ASAN_OPTIONS="abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    run_suite "$root/build-sanitizers" -DKORVEX_SANITIZERS=ON
