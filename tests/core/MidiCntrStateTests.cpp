@@ -20,7 +20,7 @@ namespace
 TEST_F (ModelTest, FreshStartHasChannelOneDefaultEditBufferAndHostPrograms)
 {
     EXPECT_EQ (model.midiChannel, 1);
-    EXPECT_EQ (model.settings[41], "1");
+    EXPECT_EQ (model.getSetting (41), "1");
     EXPECT_EQ (model.currentBank, 0);
     EXPECT_EQ (model.currentProgram, 0);
     EXPECT_EQ (model.getEditHolder().getEditBufferName(), "Preset      Default PROG");
