@@ -1,6 +1,5 @@
+#include "DataFileTestSupport.h"
 #include "MidiCntrState.h"
-
-#include <gtest/gtest.h>
 
 namespace
 {
@@ -10,7 +9,7 @@ namespace
         int calls = 0;
     };
 
-    class ModelTest : public testing::Test
+    class ModelTest : public FreshDataFolderTest
     {
     protected:
         MidiCntrState model;
