@@ -188,11 +188,24 @@ void KorvexAudioProcessor::notifyHostOfParameterChange (int index, float normali
     }
 
     gestureCloseQueue.add (index);
+    lastSoundChangeMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (gestureCloseDelayMs);
 }
 
 void KorvexAudioProcessor::timerCallback()
 {
+    // JUCE's timer thread counts from its own last wake-up, so a restarted timer can
+    // fire early: wait out the rest of the delay before closing.
+    const auto remainingMs = gestureCloseDelayMs - (juce::Time::getMillisecondCounterHiRes() - lastSoundChangeMs);
+
+    if (remainingMs >= 1.0)
+    {
+        startTimer ((int) std::ceil (remainingMs));
+        return;
+    }
+
+    startTimer (gestureCloseDelayMs);
+
     for (auto index : gestureCloseQueue)
         endParameterGestureIfOpen (index);
 

@@ -80,6 +80,7 @@ private:
     MidiCntrState model;
     std::array<bool, numTrackedIndices> gestureOpen {};
     juce::Array<int> gestureCloseQueue;
+    double lastSoundChangeMs = 0.0;
     std::array<std::atomic<int>, numTrackedIndices> performanceValues {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvexAudioProcessor)

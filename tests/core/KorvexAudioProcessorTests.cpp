@@ -180,14 +180,14 @@ TEST_F (ProcessorTest, SoundParameterGestureClosesTwoHundredMillisecondsAfterThe
     }
 
     const auto lastChange = host.calls.back().timeMs;
-    pumpMessages (400);
+    pumpMessages (500);
 
     EXPECT_EQ (host.count ('b'), 1);
     EXPECT_EQ (host.count ('v'), 10);
     ASSERT_EQ (host.count ('e'), 1);
     EXPECT_EQ (host.calls.front().what, 'b');
     EXPECT_EQ (host.calls.back().what, 'e');
-    EXPECT_GE (host.calls.back().timeMs - lastChange, 150.0);
+    EXPECT_GE (host.calls.back().timeMs - lastChange, 199.0);
     EXPECT_EQ (model().getProgramValue (20), 10);
 }
 
