@@ -13,7 +13,7 @@ namespace SettingsFile
     constexpr int numWorkingEntries = 32;
 
     /** Meanings of the entries the plug-in reads or writes. */
-    enum Entry
+    enum SettingsEntry
     {
         version            = 0,
         connectionCheckA   = 1,
