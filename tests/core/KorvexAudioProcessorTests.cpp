@@ -1,6 +1,5 @@
+#include "DataFileTestSupport.h"
 #include "KorvexAudioProcessor.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -40,7 +39,7 @@ namespace
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
-    class ProcessorTest : public testing::Test
+    class ProcessorTest : public FreshDataFolderTest
     {
     protected:
         ProcessorTest()            { processor.addListener (&host); }
