@@ -18,14 +18,13 @@ void Midi_Led::setLit (bool on)
     lit = on;
 
     if (on)
-        startTimer (litDurationMs);
+        startDeadline (litDurationMs);
 
     repaint();
 }
 
-void Midi_Led::timerCallback()
+void Midi_Led::expired()
 {
-    stopTimer();
     lit = false;
     repaint();
 }

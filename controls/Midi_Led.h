@@ -1,11 +1,13 @@
 #pragma once
 
+#include "DeadlineTimer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The MIDI activity lamp: lit by the owner, it goes out 200 ms after the last
     lighting, so a stream of activity keeps it on. Message thread only. */
 class Midi_Led final : public juce::Component,
-                       private juce::Timer
+                       private DeadlineTimer
 {
 public:
     Midi_Led();
@@ -19,7 +21,7 @@ public:
     static constexpr int litDurationMs = 200;
 
 private:
-    void timerCallback() override;
+    void expired() override;
 
     bool lit = false;
     juce::Image lampPicture;   // kept with the kit's pictures; the lamp is drawn as a dot

@@ -233,7 +233,7 @@ void StsCont::mouseUp (const juce::MouseEvent& e)
     pressed = false;
 
     if (style != StsContStyle::valueSelector)
-        startTimer (gestureEndDelayMs);
+        startDeadline (gestureEndDelayMs);
 }
 
 void StsCont::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
@@ -244,9 +244,8 @@ void StsCont::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDet
         requestWheelValue (value - 1);
 }
 
-void StsCont::timerCallback()
+void StsCont::expired()
 {
-    stopTimer();
     reportGestureEnd();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlChangeCode.h"
+#include "DeadlineTimer.h"
 #include "ScalableControl.h"
 #include "StsContStyle.h"
 
@@ -11,7 +12,7 @@
     which sends nothing. Message thread only. */
 class StsCont final : public ScalableControl,
                       public juce::ChangeBroadcaster,
-                      private juce::Timer
+                      private DeadlineTimer
 {
 public:
     StsCont();
@@ -54,7 +55,7 @@ public:
     static constexpr int gestureEndDelayMs = 100;
 
 private:
-    void timerCallback() override;
+    void expired() override;
     void sendRequest (int v, int code);
     int clampToRange (int v) const noexcept;
     int frameForValue (int v) const;

@@ -34,7 +34,7 @@ void StsLabArr::setCell (int cell, const juce::String& text)
 
 void StsLabArr::showValue (int value, int cell)
 {
-    startTimer (hideDelayMs);
+    startDeadline (hideDelayMs);
     shown = true;
     setCell (cell, prefixes[cell] + juce::String (value));
     repaint();
@@ -46,10 +46,9 @@ void StsLabArr::setFirstText (const juce::String& text)
     repaint();
 }
 
-void StsLabArr::timerCallback()
+void StsLabArr::expired()
 {
     shown = false;
-    stopTimer();
     repaint();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeadlineTimer.h"
 #include "ScalableControl.h"
 
 /** The one-line read-out under the touch pad: a row of cells, each its prefix
@@ -7,7 +8,7 @@
     inside it sends a bare change message. Message thread only. */
 class StsLabArr final : public ScalableControl,
                         public juce::ChangeBroadcaster,
-                        private juce::Timer
+                        private DeadlineTimer
 {
 public:
     StsLabArr() = default;
@@ -45,7 +46,7 @@ public:
     juce::Rectangle<int> placement { (int) baseX, (int) baseY, (int) baseWidth, (int) baseHeight };
 
 private:
-    void timerCallback() override;
+    void expired() override;
     void setCell (int cell, const juce::String& text);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsLabArr)

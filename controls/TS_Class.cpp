@@ -38,7 +38,7 @@ void TS_Class::setValues (int x, int y)
     if (y >= 0) yValue = y;
 
     if (! held)
-        startTimer (hideDelayMs);
+        startDeadline (hideDelayMs);
 
     updateCursor();
     repaint();
@@ -50,10 +50,9 @@ void TS_Class::updateCursor()
     cursorY = (float) (127 - yValue) * (height - cursorSize) / 128.0f;
 }
 
-void TS_Class::timerCallback()
+void TS_Class::expired()
 {
     crossHairShown = false;
-    stopTimer();
     repaint();
 }
 
@@ -97,7 +96,7 @@ void TS_Class::mouseUp (const juce::MouseEvent&)
 
             axis->requestValue (centreValue);
             (axis == horizontalAxis.get() ? xValue : yValue) = centreValue;
-            startTimer (hideDelayMs);
+            startDeadline (hideDelayMs);
             updateCursor();
             repaint();
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeadlineTimer.h"
 #include "ScalableControl.h"
 #include "StsCont.h"
 
@@ -8,7 +9,7 @@
     on release both axes ask to spring back to 64. The pad moves its cross-hair
     only when the owner commits values through setValues(). Message thread only. */
 class TS_Class final : public ScalableControl,
-                       private juce::Timer
+                       private DeadlineTimer
 {
 public:
     TS_Class();
@@ -42,7 +43,7 @@ public:
     juce::Point<float> getCursorPosition() const noexcept   { return { cursorX, cursorY }; }
 
 private:
-    void timerCallback() override;
+    void expired() override;
     void updateCursor();
 
     float cursorSize = 20.0f;

@@ -1,0 +1,37 @@
+#include "KorvexAudioProcessorEditor.h"
+#include "KorvexAudioProcessor.h"
+#include "MainComp.h"
+
+KorvexAudioProcessorEditor::KorvexAudioProcessorEditor (KorvexAudioProcessor& p)
+    : AudioProcessorEditor (p), korvexProcessor (p)
+{
+    mainComp = std::make_unique<MainComp> (p.getModel());
+    addAndMakeVisible (*mainComp);
+    mainComp->setBounds (0, 0, 10, 10);
+
+    resizeCorner = std::make_unique<juce::ResizableCornerComponent> (this, &constrainer);
+    addAndMakeVisible (*resizeCorner);
+
+    constrainer.setSizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    setSize (p.editorWidth, p.editorHeight);
+}
+
+KorvexAudioProcessorEditor::~KorvexAudioProcessorEditor()
+{
+    resizeCorner = nullptr;
+    mainComp = nullptr;
+}
+
+void KorvexAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void KorvexAudioProcessorEditor::resized()
+{
+    mainComp->setSize (getWidth(), getHeight());
+    resizeCorner->setBounds (getWidth() - resizeCornerSize, getHeight() - resizeCornerSize,
+                             resizeCornerSize, resizeCornerSize);
+    korvexProcessor.editorWidth = getWidth();
+    korvexProcessor.editorHeight = getHeight();
+}
