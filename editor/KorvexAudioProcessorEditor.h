@@ -9,9 +9,11 @@ class MainComp;
 
 /** The window the host shows: the editor hub over its whole area, a resize
     corner and a tooltip window. It opens at the size the processor keeps and
-    stores every new size back there, so the next editor opens at it.
+    stores every new size back there, so the next editor opens at it. It also
+    carries out the commands the processor leaves for the editor.
     Message thread only. */
-class KorvexAudioProcessorEditor final : public juce::AudioProcessorEditor
+class KorvexAudioProcessorEditor final : public juce::AudioProcessorEditor,
+                                         private juce::ChangeListener
 {
 public:
     explicit KorvexAudioProcessorEditor (KorvexAudioProcessor&);
@@ -27,6 +29,9 @@ public:
     MainComp* getMainComp() const noexcept   { return mainComp.get(); }
 
 private:
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void handleProcessorCommands();
+
     KorvexAudioProcessor& korvexProcessor;
 
     // First in, last out: every font of the editor is looked up through it.

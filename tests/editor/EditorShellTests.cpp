@@ -38,6 +38,20 @@ TEST (EditorShell, OpensAtTheKeptSizeWithTheHubOverItAndTheCornerInItsCorner)
     EXPECT_EQ (editor->getIndexOfChildComponent (corner), editor->getNumChildComponents() - 1) << "on top of the hub";
 }
 
+TEST (EditorShell, TakesTheCommandsTheProcessorLeavesForIt)
+{
+    KorvexAudioProcessor processor;
+    auto editor = openEditor (processor);
+    processor.getModel().hostSlotOpen = true;
+
+    for (const auto program : { 3, 4, 5 })
+        processor.setCurrentProgram (program);
+
+    ComponentDriver::pump (30);
+    EXPECT_TRUE (processor.takeCommandBytes().isEmpty());
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
+}
+
 TEST (EditorShell, DraggingTheCornerResizesWithinTheLimitsAndTheNextEditorOpensAtTheNewSize)
 {
     struct Case { int dx, dy, width, height; };
