@@ -1,7 +1,12 @@
 #include "ControlSheet.h"
 
+#include "Check_But.h"
 #include "ComponentDriver.h"
+#include "Envel.h"
+#include "KeyBrd.h"
 #include "LCD_Comp.h"
+#include "RateSlider.h"
+#include "SwitchLED.h"
 #include "Midi_Led.h"
 #include "StsBut.h"
 #include "StsCont.h"
@@ -56,6 +61,8 @@ ControlSheet::ControlSheet (float sheetZoom)
     addValueRows();
     addButtonRows();
     addPanelPieces();
+    addEnvelopeAndKeyboard();
+    addSettingsControls();
     setSize (z (titleWidth + 4 * cellWidth), z (rowsBottom + 10));
 }
 
@@ -167,6 +174,75 @@ void ControlSheet::addPanelPieces()
             readout->showValue (cell * 40, cell);
 
         addAndMakeVisible (readout);
+    }
+}
+
+void ControlSheet::addEnvelopeAndKeyboard()
+{
+    {
+        // The envelope editor is drawn at one size whatever the editor's.
+        const auto y = nextRow ("envelope editor", 120);
+        const int envelopes[][4] = { { 30, 30, 30, 30 }, { 120, 60, 200, 90 } };
+
+        for (int column = 0; column < 2; ++column)
+        {
+            auto* envelope = own (new Envel());
+            envelope->setBounds (z (cellX (0) + 10) + column * 300, z (y + 6), 288, 107);
+            const auto* stages = envelopes[column];
+            envelope->setEnvelope (stages[0], stages[1], stages[2], stages[3]);
+            addAndMakeVisible (envelope);
+        }
+    }
+
+    {
+        // The keyboard panel shrunk to the sheet's width, a chord and a moved wheel showing.
+        const auto panelZoom = (float) (4 * cellWidth) / KeyBrd::baseWidth;
+        const auto y = nextRow ("keyboard panel", (int) (KeyBrd::baseHeight * panelZoom) + 12);
+        auto* keyboard = own (new KeyBrd());
+        keyboard->setBaseX (0);
+        keyboard->setZoom (zoom * panelZoom);
+        keyboard->setTopLeftPosition (z (cellX (0)), z (y + 6));
+
+        for (auto key : { 12, 16, 19, 22 })
+            keyboard->pianoPad->showKey (key, 100);
+
+        keyboard->pitchWheel->setValue (100, false);
+        keyboard->modWheel->setValue (40, false);
+        keyboard->glideSwitch->setValueAndText (1, "ON");
+        keyboard->releaseSwitch->setValueAndText (0, "OFF");
+        keyboard->velocitySelector->setValueAndText (100, "100");
+        addAndMakeVisible (keyboard);
+    }
+}
+
+void ControlSheet::addSettingsControls()
+{
+    const auto y = nextRow ("check box, lamp, slider", 60);
+
+    for (int column = 0; column < 2; ++column)
+    {
+        auto* box = own (new Check_But());
+        box->setup ("Clock ON/OFF", 14.0f);
+        box->labelInside = true;
+        box->setChecked (column == 1);
+        box->setBounds (z (cellX (column) + 10), z (y + 6), 200, 15);
+        addAndMakeVisible (box);
+
+        auto* lamp = own (new SwitchLED ("Use Loaded Data", 13.0f));
+        lamp->isOn = column == 1;
+        lamp->setTopLeftPosition (z (cellX (column) + 10), z (y + 30));
+        addAndMakeVisible (lamp);
+    }
+
+    for (int column = 2; column < 4; ++column)
+    {
+        auto* slider = own (new RateSlider());
+        slider->setValue (column == 2 ? 250 : 1000);
+        slider->setTopLeftPosition (z (cellX (column) + 10), z (y + 6));
+        addAndMakeVisible (slider);
+
+        if (column == 3)
+            ComponentDriver (*slider).press ({ 190, 9 });
     }
 }
 

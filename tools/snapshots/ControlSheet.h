@@ -19,6 +19,8 @@ private:
     void addValueRows();
     void addButtonRows();
     void addPanelPieces();
+    void addEnvelopeAndKeyboard();
+    void addSettingsControls();
     int nextRow (const juce::String& title, int height);
     int cellX (int column) const noexcept   { return titleWidth + column * cellWidth; }
     int z (int length) const noexcept       { return (int) ((float) length * zoom); }
