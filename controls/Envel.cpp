@@ -74,16 +74,16 @@ Envel::Handle Envel::handleAt (juce::Point<int> position) const
     const auto y = (float) position.y;
 
     const auto within = [this] (float v, float low, float high) { return low * zoom < v && v < high * zoom; };
-    const auto near = [&] (int corner)
+    const auto nearCorner = [&] (int corner)
     {
         return within (x, cornerX[corner] - handleReach, cornerX[corner] + handleReach)
             && within (y, cornerY[corner] - handleReach, cornerY[corner] + handleReach);
     };
 
-    if (near (1))
+    if (nearCorner (1))
         return attackPeak;
 
-    if (near (4))
+    if (nearCorner (4))
         return releaseEnd;
 
     if (within (x, cornerX[2] - handleReach, cornerX[3] + handleReach)

@@ -4,12 +4,15 @@
 #include "DeadlineTimer.h"
 #include "ScalableControl.h"
 
+#include <limits>
+
 /** An attack-decay-sustain-release envelope drawn on a small screen, edited by
     dragging three handles: the attack peak (attack), the sustain plateau (decay
     sideways, sustain up and down) and the release end (release). Unlike the
     knobs it commits its own stage values, 0 to 255, while dragged, then reports
     ControlChangeCode::valueDragged; the owner mirrors committed values back with
-    the silent setters. Message thread only. */
+    the silent setters. While a drag changes values the new ones are shown
+    beside the pointer, until the release. Message thread only. */
 class Envel final : public ScalableControl,
                     public juce::ChangeBroadcaster,
                     private DeadlineTimer

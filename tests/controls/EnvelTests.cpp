@@ -157,19 +157,32 @@ TEST (Envel, EveryDragStepCountsFromThePressNotFromWhatTheOwnerWroteMeanwhile)
 TEST (Envel, ReportsTheGestureStartOnAHandleAndItsEndOneHundredMillisecondsAfterTheLastRelease)
 {
     Fixture f;
-    const std::vector<OwnerView> started { { ControlChangeCode::gestureStarted, { 30, 30, 30, 30 } } };
-    const std::vector<OwnerView> ended { { ControlChangeCode::gestureEnded, { 30, 30, 30, 30 } } };
+    using Delivery = std::pair<int, juce::uint32>;   // code, time of delivery
+    ChangeRecorder<Delivery> timed { f.envelope, [&] { return Delivery { f.envelope.changeCode, juce::Time::getMillisecondCounter() }; } };
 
     f.mouse.click ({ 31, 23 });
-    EXPECT_EQ (f.recorder.take (40), started);
-
+    const auto firstRelease = juce::Time::getMillisecondCounter();
     f.mouse.click ({ 60, 78 });   // within 100 ms of the first release: the wait starts again
-    EXPECT_EQ (f.recorder.take (60), started);
-    EXPECT_EQ (f.recorder.take (200), ended);
-    EXPECT_TRUE (f.recorder.take (200).empty()) << "one gesture end for both clicks";
+    const auto lastRelease = juce::Time::getMillisecondCounter();
+
+    if (lastRelease - firstRelease >= Envel::gestureEndDelayMs)
+        GTEST_SKIP() << "the machine took " << (lastRelease - firstRelease) << " ms between the clicks";
+
+    // The two starts may reach the owner as one message; the end comes once, after the second release.
+    auto deliveries = timed.take (300);
+    ASSERT_FALSE (deliveries.empty());
+    const auto end = deliveries.back();
+    deliveries.pop_back();
+
+    EXPECT_EQ (end.first, ControlChangeCode::gestureEnded);
+    EXPECT_GE (end.second - lastRelease, (juce::uint32) Envel::gestureEndDelayMs);
+    EXPECT_FALSE (deliveries.empty());
+
+    for (const auto& d : deliveries)
+        EXPECT_EQ (d.first, ControlChangeCode::gestureStarted) << "one gesture end for both clicks";
 
     f.mouse.press ({ 150, 40 });
-    EXPECT_TRUE (f.recorder.take().empty()) << "a press beside the handles starts nothing";
+    EXPECT_TRUE (timed.take().empty()) << "a press beside the handles starts nothing";
 }
 
 TEST (Envel, DrawsTheOutlineTheStageValuesGive)

@@ -167,9 +167,10 @@ TEST (RateSlider, AHeldArrowStepsEveryHundredMillisecondsFromTheFirstTick)
 
         const auto start = juce::Time::getMillisecondCounter();
         f.mouse.press ({ c.x, 9 });
-        const auto reports = f.recorder.take (350);
+        ComponentDriver::pump (350);
         f.mouse.release();
         const auto heldMs = (int) (juce::Time::getMillisecondCounter() - start);
+        const auto reports = f.recorder.take();   // with a tick sent just before the release
 
         const auto ticks = (int) reports.size();
         EXPECT_GE (ticks, 2) << "from " << c.from << " at x " << c.x;
@@ -186,9 +187,7 @@ TEST (RateSlider, AClickShorterThanOneTickChangesNothing)
 {
     SliderFixture f;
     const auto start = juce::Time::getMillisecondCounter();
-    f.mouse.press ({ 190, 9 });
-    ComponentDriver::pump (40);
-    f.mouse.release();
+    f.mouse.click ({ 190, 9 });
     const auto heldMs = (int) (juce::Time::getMillisecondCounter() - start);
 
     if (heldMs >= RateSlider::repeatIntervalMs)
