@@ -1,4 +1,5 @@
 #include "DelayTable.h"
+#include "SettingsFile.h"
 
 namespace
 {
@@ -43,22 +44,22 @@ juce::Array<int> DelayTable::getDelays() const
 
 int DelayTable::settingsEntryFor (int tableIndex) noexcept
 {
-    return tableIndex < numEntries - 1 ? firstDelayEntry + tableIndex : seventhDelayEntry;
+    return tableIndex < numEntries - 1 ? SettingsFile::firstOutputDelay + tableIndex : SettingsFile::seventhOutputDelay;
 }
 
 void DelayTable::loadFromSettings (juce::StringArray& settings)
 {
-    while (settings.size() <= seventhDelayEntry)
+    while (settings.size() <= SettingsFile::seventhOutputDelay)
         settings.add ("0");
 
-    if (settings[blockMarkerEntry] != juce::String (validBlockMarker))
+    if (settings[SettingsFile::delayBlockMarker] != juce::String (validBlockMarker))
     {
-        settings.set (blockMarkerEntry, juce::String (validBlockMarker));
+        settings.set (SettingsFile::delayBlockMarker, juce::String (validBlockMarker));
 
         for (int i = 0; i < numEntries; ++i)
             settings.set (settingsEntryFor (i), "0");
 
-        settings.set (rangeModeEntry, juce::String (defaultRangeMode));
+        settings.set (SettingsFile::bufferRangeMode, juce::String (defaultRangeMode));
     }
 
     for (int i = 0; i < numEntries; ++i)
@@ -67,13 +68,13 @@ void DelayTable::loadFromSettings (juce::StringArray& settings)
 
 void DelayTable::storeInSettings (juce::StringArray& settings, int rangeMode) const
 {
-    while (settings.size() <= seventhDelayEntry)
+    while (settings.size() <= SettingsFile::seventhOutputDelay)
         settings.add ("0");
 
-    settings.set (blockMarkerEntry, juce::String (validBlockMarker));
+    settings.set (SettingsFile::delayBlockMarker, juce::String (validBlockMarker));
 
     for (int i = 0; i < numEntries; ++i)
         settings.set (settingsEntryFor (i), juce::String (delays[(size_t) i].load()));
 
-    settings.set (rangeModeEntry, juce::String (rangeMode));
+    settings.set (SettingsFile::bufferRangeMode, juce::String (rangeMode));
 }

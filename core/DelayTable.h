@@ -32,14 +32,6 @@ public:
 
     //==============================================================================
     // The timing block of the settings list, entries 10 to 18, all decimal text.
-    enum SettingsEntry
-    {
-        blockMarkerEntry  = 10,
-        firstDelayEntry   = 11,   // 11 to 16: sample-rate indices 0 to 5
-        rangeModeEntry    = 17,
-        seventhDelayEntry = 18
-    };
-
     /** Takes the delays from a settings list, first writing the default block into it
         when its marker is missing. */
     void loadFromSettings (juce::StringArray& settings);

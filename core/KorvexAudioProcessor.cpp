@@ -1,7 +1,9 @@
 #include "KorvexAudioProcessor.h"
 #include "KorvexAudioProcessorEditor.h"
+#include "ParameterText.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -12,6 +14,44 @@ namespace
     }
 
     constexpr int gestureCloseDelayMs = 200;
+
+    /** The two chunks the host keeps in its project: a marker text, a version text
+        and the data. Nothing else is stored, so the size is the only check of length. */
+    struct ChunkFormat
+    {
+        const char* marker;
+        size_t dataBytes;
+
+        size_t markerBytes() const noexcept   { return std::strlen (marker); }
+        size_t headerBytes() const noexcept   { return markerBytes() + std::strlen (version); }
+        size_t totalBytes() const noexcept    { return headerBytes() + dataBytes; }
+
+        void write (juce::MemoryBlock& destData, const juce::MemoryBlock& data) const
+        {
+            jassert (data.getSize() == dataBytes);
+
+            juce::MemoryOutputStream out (destData, true);
+            out.write (marker, markerBytes());
+            out.write (version, std::strlen (version));
+            out << data;
+        }
+
+        /** The data of a chunk that is long enough and begins with the marker; the
+            version text is not compared. Null for anything else. */
+        const void* read (const void* chunk, int sizeInBytes) const noexcept
+        {
+            if (chunk == nullptr || sizeInBytes < 0 || (size_t) sizeInBytes < totalBytes()
+                 || std::memcmp (chunk, marker, markerBytes()) != 0)
+                return nullptr;
+
+            return static_cast<const char*> (chunk) + headerBytes();
+        }
+
+        static constexpr const char* version = "Version100";
+    };
+
+    const ChunkFormat bankChunk    { "OrvalenPluginBank", (size_t) ProgramLayout::bankImageBytes };
+    const ChunkFormat programChunk { "OrvalenPluginSettings", (size_t) ProgramLayout::recordBytes };
 }
 
 KorvexAudioProcessor::KorvexAudioProcessor()
@@ -131,8 +171,19 @@ void KorvexAudioProcessor::setCurrentProgram (int index)
         return;
 
     model.hostProgram = index;
-    model.getEditHolder().loadProgramToEditBuffer (index);
-    model.postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferReloaded, 0));
+
+    if (! model.hostSlotOpen)
+    {
+        model.loadCurrentProgram();
+        return;
+    }
+
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        commandBytes.add (showHostProgramCommand);
+    }
+
+    sendChangeMessage();
 }
 
 const juce::String KorvexAudioProcessor::getProgramName (int index)
@@ -142,11 +193,53 @@ const juce::String KorvexAudioProcessor::getProgramName (int index)
 
 void KorvexAudioProcessor::changeProgramName (int index, const juce::String& newName)
 {
+    if (model.hostSlotOpen || ! juce::isPositiveAndBelow (index, getNumPrograms()))
+        return;
+
     model.getEditHolder().setProgramName (index, newName);
+    model.hostProgram = index;
+    model.loadCurrentProgram();
 }
 
-void KorvexAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void KorvexAudioProcessor::setStateInformation (const void*, int) {}
+juce::Array<juce::uint8> KorvexAudioProcessor::takeCommandBytes()
+{
+    const juce::ScopedLock sl (getCallbackLock());
+    juce::Array<juce::uint8> commands (commandBytes);
+    commandBytes.clearQuick();
+    return commands;
+}
+
+void KorvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    bankChunk.write (destData, model.getEditHolder().getBankImage());
+}
+
+void KorvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Only the host programs change; the edit buffer waits for the host to select one.
+    if (const auto* image = bankChunk.read (data, sizeInBytes))
+        model.getEditHolder().setBankImage (image, bankChunk.dataBytes);
+}
+
+void KorvexAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    // Saving the program also keeps the edited sound in its host program.
+    const int slot = model.hostProgram;
+    auto& holder = model.getEditHolder();
+    holder.storeEditBuffer (slot);
+    programChunk.write (destData, holder.getProgramBytes (slot));
+}
+
+void KorvexAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    const auto* record = programChunk.read (data, sizeInBytes);
+
+    if (record == nullptr)
+        return;
+
+    model.getEditHolder().setProgramBytes (model.hostProgram, record, programChunk.dataBytes);
+    model.loadCurrentProgram();
+}
 
 //==============================================================================
 float KorvexAudioProcessor::getParameter (int index)
@@ -156,9 +249,8 @@ float KorvexAudioProcessor::getParameter (int index)
     if (index < 0 || maximum <= 0)
         return 0.0f;
 
-    const auto value = index >= HostParameter::numSoundParams
-                           ? (juce::isPositiveAndBelow (index, numTrackedIndices) ? juce::jmax (0, performanceValues[(size_t) index].load()) : 0)
-                           : model.getProgramValue (model.hostToValueIndex (index));
+    const auto value = index >= HostParameter::numSoundParams ? heldPerformanceValue (index)
+                                                              : model.getProgramValue (model.hostToValueIndex (index));
 
     // The bank may hold 7 ("H-XL") internally; the host only ever sees 0..1.
     return juce::jmin (1.0f, (float) value / (float) maximum);
@@ -187,6 +279,41 @@ void KorvexAudioProcessor::setParameter (int index, float newValue)
 
     if (performanceValues[(size_t) index].exchange (value) != value)
         model.sendPerformanceParameter (index, value);
+}
+
+int KorvexAudioProcessor::heldPerformanceValue (int index) const noexcept
+{
+    // A forgotten value reads as 0 until the drain applies the new one.
+    return juce::isPositiveAndBelow (index, numTrackedIndices) ? juce::jmax (0, performanceValues[(size_t) index].load()) : 0;
+}
+
+const juce::String KorvexAudioProcessor::getParameterName (int index)
+{
+    return index < HostParameter::numSoundParams ? hostParameterName (index)
+                                                 : getControllerParameterName (index);
+}
+
+const juce::String KorvexAudioProcessor::getParameterText (int index)
+{
+    if (index < 0)
+        return {};
+
+    if (index < HostParameter::numSoundParams)
+        return parameterText (model.getParameterTextKind (index), model.getProgramValue (model.hostToValueIndex (index)));
+
+    const auto bank = heldPerformanceValue (HostParameter::bank);
+
+    if (index == HostParameter::program)
+    {
+        const auto program = heldPerformanceValue (HostParameter::program);
+        const auto* source = model.getBank (bank);
+        return programParameterText (bank, program, source != nullptr ? source->getProgramName (program) : juce::String());
+    }
+
+    if (index == HostParameter::bank)
+        return bankParameterText (bank);
+
+    return juce::String (heldPerformanceValue (index));
 }
 
 //==============================================================================

@@ -33,13 +33,28 @@ public:
     bool hasEditor() const override                 { return true; }
 
     //==============================================================================
-    int getNumPrograms() override                   { return 128; }
+    // Host programs and state chunks. The host's dispatcher thread, normally its
+    // message thread; whole programs are read and written through the self-locking
+    // AutoBank, so timers running meanwhile never see a torn program.
+    int getNumPrograms() override                   { return ProgramLayout::programsPerBank; }
     int getCurrentProgram() override;
+    /** Loads the host program, or while the editor's host-program slot dialog is
+        open, only selects it and leaves the editor a command to show it. */
     void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
+    /** Renames the host program and loads it; nothing while the slot dialog is open. */
     void changeProgramName (int index, const juce::String& newName) override;
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    /** The command the processor leaves the editor: show the current host program. */
+    static constexpr juce::uint8 showHostProgramCommand = 180;
+
+    /** Any thread; takes the audio callback lock. Returns the commands left for
+        the editor, oldest first, and empties the queue. */
+    juce::Array<juce::uint8> takeCommandBytes();
 
     //==============================================================================
     // The legacy parameter interface. Any thread: the host's parameter or audio
@@ -47,6 +62,10 @@ public:
     int getNumParameters() override                 { return HostParameter::numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float newValue) override;
+    const juce::String getParameterName (int index) override;
+    const juce::String getParameterText (int index) override;
+    using AudioProcessor::getParameterName;
+    using AudioProcessor::getParameterText;
 
     const juce::String getInputChannelName (int channelIndex) const override   { return juce::String (channelIndex + 1); }
     const juce::String getOutputChannelName (int channelIndex) const override  { return juce::String (channelIndex + 1); }
@@ -75,6 +94,8 @@ private:
     void timerCallback() override;
     void beginParameterGestureIfClosed (int index);
     void endParameterGestureIfOpen (int index);
+    /** The value held for a host index from 56 up; 0 when none is held. */
+    int heldPerformanceValue (int index) const noexcept;
 
     static constexpr int numTrackedIndices = 1000;
     static constexpr int forgottenValue = -1;   // outside every parameter's range
@@ -86,6 +107,7 @@ private:
 
     ParDes parentComponent;
     MidiCntrState model;
+    juce::Array<juce::uint8> commandBytes;   // guarded by the audio callback lock
     std::array<bool, numTrackedIndices> gestureOpen {};
     juce::Array<int> gestureCloseQueue;
     double lastSoundChangeMs = 0.0;

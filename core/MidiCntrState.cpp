@@ -1,10 +1,18 @@
 #include "MidiCntrState.h"
+#include "DataFolder.h"
+#include "SafeFileWrite.h"
+#include "SettingsFile.h"
 
 namespace
 {
-    constexpr int settingsChannelEntry = 41;
-    constexpr int settingsClockEntry   = 43;
     constexpr int factorySeriesAtStart = 0;
+
+    constexpr char bankStoreOpenMarker[]  = "*OrvalenData >";
+    constexpr char bankStoreCloseMarker[] = "< OrvalenData";
+
+    static_assert (MidiCntrState::bankStoreSize == sizeof (bankStoreOpenMarker) - 1
+                                                   + MidiCntrState::numStoredBanks * (size_t) ProgramLayout::bankImageBytes
+                                                   + sizeof (bankStoreCloseMarker) - 1);
 
     // Room for the MIDI of a busy block, so the audio thread does not allocate.
     constexpr size_t hostMidiBytesReserved = 8192;
@@ -87,6 +95,9 @@ MidiCntrState::MidiCntrState()
 
 MidiCntrState::~MidiCntrState()
 {
+    writeSettings();
+    saveBankStore();
+
     for (auto i = banks.size(); i-- > 0;)
         banks[i].reset();
 
@@ -101,41 +112,135 @@ void MidiCntrState::initialise()
     blockNotes.ensureSize (hostMidiBytesReserved);
     forwardedHostMidi.ensureSize (hostMidiBytesReserved);
     buildHostParameterTables();
+    readSettings();
 
-    for (int i = 0; i < 32; ++i)
-        settings.add ("0");
-
-    const auto channel = settings[settingsChannelEntry].getIntValue();
-
-    if (channel >= 1 && channel <= 16)
     {
-        midiChannel = channel;
-    }
-    else
-    {
-        midiChannel = 1;
+        const juce::ScopedLock sl (settingsLock);
 
-        while (settings.size() <= settingsChannelEntry)
-            settings.add ({});
+        for (int i = 0; i < SettingsFile::numWorkingEntries; ++i)
+            settings.add ("0");
 
-        settings.set (settingsChannelEntry, "1");
+        const auto channel = settings[SettingsFile::midiChannel].getIntValue();
+
+        if (channel >= 1 && channel <= 16)
+        {
+            midiChannel = channel;
+        }
+        else
+        {
+            midiChannel = 1;
+            settings.set (SettingsFile::midiChannel, "1");
+        }
     }
 
     for (int i = 0; i < numBanks; ++i)
         banks[(size_t) i] = std::make_unique<AutoBank> (i);
 
-    for (int i = 0; i < numBanks - 1; ++i)
-        banks[(size_t) i]->loadFactoryBank (factorySeriesAtStart, i);
-
-    banks[numBanks - 1]->loadFactoryBank (factorySeriesAtStart, 0);
+    loadBanks();
 
     editHolder = std::make_unique<AutoBank> (0);
     editHolder->initialiseBank();
 
     handlerComp = std::make_unique<HandlerComp> (lock);
 
-    clockOutput = settings[settingsClockEntry].getIntValue() == 1;
+    clockOutput = getSetting (SettingsFile::clockOutput).getIntValue() == 1;
     loadOutputDelays();
+}
+
+//==============================================================================
+void MidiCntrState::readSettings()
+{
+    const auto file = getDataFile (SettingsFile::fileName);
+    const juce::ScopedLock sl (settingsLock);
+
+    if (! file.existsAsFile())
+    {
+        settings = SettingsFile::defaultEntries();
+        writeSettings();
+    }
+
+    auto entries = SettingsFile::splitSettings (SettingsFile::readSettingsText (file));
+
+    if (entries.size() <= 2)
+    {
+        settings = SettingsFile::defaultEntries();
+        settingsMissing = true;
+        return;
+    }
+
+    entries.removeRange (SettingsFile::numStoredEntries, entries.size());
+
+    while (entries.size() < SettingsFile::numStoredEntries)
+        entries.add ("0");
+
+    settings = entries;
+}
+
+juce::String MidiCntrState::getSetting (int index) const
+{
+    const juce::ScopedLock sl (settingsLock);
+    return settings[index];
+}
+
+void MidiCntrState::setSetting (int index, const juce::String& text)
+{
+    const juce::ScopedLock sl (settingsLock);
+
+    if (juce::isPositiveAndBelow (index, settings.size()))
+        settings.set (index, text);
+}
+
+juce::StringArray MidiCntrState::getSettings() const
+{
+    const juce::ScopedLock sl (settingsLock);
+    return settings;
+}
+
+bool MidiCntrState::writeSettings() const
+{
+    // The lock spans the write, so two writers never interleave and the last one
+    // to finish always leaves the latest list on disk.
+    const juce::ScopedLock sl (settingsLock);
+    return SettingsFile::writeSettingsText (getDataFile (SettingsFile::fileName), SettingsFile::joinSettings (settings));
+}
+
+//==============================================================================
+void MidiCntrState::loadBanks()
+{
+    // Only the length is checked: a store of exactly the right size is taken whatever its markers say.
+    const auto file = getDataFile (bankStoreFileName);
+    juce::MemoryBlock store;
+
+    if (file.existsAsFile() && file.getSize() == (juce::int64) bankStoreSize)
+        file.loadFileAsData (store);
+
+    for (int i = 0; i < numStoredBanks; ++i)
+    {
+        if (store.getSize() == bankStoreSize)
+            banks[(size_t) i]->setBankFromStore (store.getData(), store.getSize());
+        else
+            banks[(size_t) i]->loadFactoryBank (factorySeriesAtStart, i);
+    }
+
+    // "H-XL" is never stored: it starts from the factory programs every time.
+    banks[numBanks - 1]->loadFactoryBank (factorySeriesAtStart, 0);
+}
+
+juce::MemoryBlock MidiCntrState::buildBankStore() const
+{
+    juce::MemoryOutputStream out (bankStoreSize);
+    out.write (bankStoreOpenMarker, sizeof (bankStoreOpenMarker) - 1);
+
+    for (int i = 0; i < numStoredBanks; ++i)
+        out << banks[(size_t) i]->getBankImage();
+
+    out.write (bankStoreCloseMarker, sizeof (bankStoreCloseMarker) - 1);
+    return out.getMemoryBlock();
+}
+
+bool MidiCntrState::saveBankStore() const
+{
+    return replaceFileContent (getDataFile (bankStoreFileName), buildBankStore());
 }
 
 //==============================================================================
@@ -346,6 +451,7 @@ void MidiCntrState::postHostMidi (const juce::MidiMessage& message)
 //==============================================================================
 void MidiCntrState::loadOutputDelays()
 {
+    const juce::ScopedLock sl (settingsLock);
     delayTable.loadFromSettings (settings);
     bufferRangeMode = 0;
 }
@@ -354,6 +460,8 @@ void MidiCntrState::setOutputDelays (int mode, const juce::Array<int>& delaysMs)
 {
     bufferRangeMode = mode;
     delayTable.setDelays (delaysMs);
+
+    const juce::ScopedLock sl (settingsLock);
     delayTable.storeInSettings (settings, mode);
 }
 
@@ -478,6 +586,35 @@ void MidiCntrState::selectProgram (int bank, int program, bool, bool notifyHost)
         notifyHostOfHostValue (HostParameter::bank, bank);
         notifyHostOfHostValue (HostParameter::program, program);
     }
+}
+
+void MidiCntrState::loadCurrentProgram()
+{
+    const int slot = hostProgram;
+
+    if (! juce::isPositiveAndBelow (slot, ProgramLayout::programsPerBank))
+        return;
+
+    const auto program = editHolder->getProgram (slot);
+    editHolder->setEditProgram (program);
+
+    static constexpr int controllerValues[] = { 83, 87, 91, 94 };   // touch surface X, Y, A, G
+
+    for (size_t i = 0; i < assignableControllers.size(); ++i)
+        assignableControllers[i] = (juce::uint16) ProgramLayout::valueAt (program, controllerValues[i]);
+
+    sendEditBufferDump();
+    postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferReloaded, 0));
+}
+
+void MidiCntrState::sendEditBufferDump()
+{
+    // The model opens no output port yet, so the loaded program has nowhere to go.
+}
+
+int MidiCntrState::getAssignableController (int output) const noexcept
+{
+    return juce::isPositiveAndBelow (output, (int) assignableControllers.size()) ? assignableControllers[(size_t) output].load() : -1;
 }
 
 AutoBank* MidiCntrState::getBank (int bank) const noexcept

@@ -44,7 +44,11 @@ namespace HostParameter
     host's parameter and audio threads and the MIDI-input thread all enter it.
     Scalars are atomics, programs live in AutoBanks that lock themselves, and the
     model's recursive lock guards the event queue, the listeners, the note state,
-    the pending host MIDI and the HandlerComp queue. */
+    the pending host MIDI and the HandlerComp queue. The settings list has a lock
+    of its own, held across each write of the settings file.
+
+    Start-up reads the settings file and the bank store from the data folder;
+    destruction writes the settings, then the bank store. */
 class MidiCntrState final : public juce::MidiInputCallback
 {
 public:
@@ -137,6 +141,14 @@ public:
         program outside 0..127 has nothing to load and is ignored. */
     void selectProgram (int bank, int program, bool send, bool notifyHost);
 
+    /** Loads the current host program into the edit buffer, takes the touch-surface
+        controller numbers from it, sends it to the synthesizer and announces the reload.
+        Any thread that may change the edit buffer; a host program outside 0..127 loads nothing. */
+    void loadCurrentProgram();
+
+    /** The controller numbers of the touch surface's X, Y, A and G outputs; -1 for none. */
+    int getAssignableController (int output) const noexcept;
+
     AutoBank* getBank (int bank) const noexcept;
     AutoBank& getEditHolder() const noexcept   { return *editHolder; }
     HandlerComp& getHandlerComp() const noexcept { return *handlerComp; }
@@ -152,15 +164,37 @@ public:
     std::atomic<bool> connectionCheckOpen { false }, hostSlotOpen { false }, synthAnswered { false };
     std::atomic<bool> keyboardToHost { true }, clockOutput { false };
 
-    /** The persistent settings list. Message thread. */
-    juce::StringArray settings;
+    //==============================================================================
+    // Settings. Any thread; every read, change and write takes the settings lock.
+    juce::String getSetting (int index) const;
+    /** Changes an entry of the list; an index outside the list changes nothing. */
+    void setSetting (int index, const juce::String& text);
+    juce::StringArray getSettings() const;
+    /** Writes the current list to the settings file; false when the file could not be written. */
+    bool writeSettings() const;
+
+    //==============================================================================
+    // Bank store: banks A to G between two marker texts. Thread that creates and
+    // destroys the model.
+    juce::MemoryBlock buildBankStore() const;
+    /** Replaces the bank store file; false when it could not be written. */
+    bool saveBankStore() const;
+
+    static constexpr const char* bankStoreFileName = "vokorvexdata.dat";
+    static constexpr int numStoredBanks = 7;
+    static constexpr size_t bankStoreSize = 14 + numStoredBanks * ProgramLayout::bankImageBytes + 13;
 
 private:
     void initialise();
+    void readSettings();
+    void loadBanks();
     void buildHostParameterTables();
     void dropStaleEvents();   // lock held
+    void sendEditBufferDump();
 
     juce::CriticalSection lock;
+    juce::CriticalSection settingsLock;
+    juce::StringArray settings;
     juce::Array<juce::int32> eventQueue;
     juce::Array<MidiCntrStateListener*> listeners;
     std::array<juce::uint8, 128> noteState {};
@@ -171,6 +205,7 @@ private:
     juce::Array<juce::int16> parameterMax, parameterTextKind;
     juce::Array<juce::uint16> valueToHost, hostToValue;
     std::array<std::atomic<int>, 4> extraValues {};
+    std::array<std::atomic<int>, 4> assignableControllers { -1, -1, -1, -1 };
 
     std::array<std::unique_ptr<AutoBank>, numBanks> banks;
     std::unique_ptr<AutoBank> editHolder;

@@ -1,5 +1,7 @@
+#include "DataFileTestSupport.h"
 #include "KorvexAudioProcessor.h"
 #include "MidiBufferText.h"
+#include "SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -251,10 +253,42 @@ TEST_F (HostMidiTest, AppliedDelaysAreWrittenToTheSettingsAndTakeEffectAtOnce)
     model.setOutputDelays (0, { 20, 30, 0, 0, 0, 0 });
 
     EXPECT_EQ (model.getOutputDelayMs(), 20);
-    EXPECT_EQ (model.settings.joinIntoString (",", 10, 9), "333,20,30,0,0,0,0,0,0");
+    EXPECT_EQ (model.getSettings().joinIntoString (",", 10, 9), "333,20,30,0,0,0,0,0,0");
 
     model.sampleRateIndex = DelayTable::sampleRateIndexFor (48100);
     EXPECT_EQ (model.getOutputDelayMs(), 30);
+}
+
+class OutputDelaySettingsTest : public FreshDataFolderTest {};
+
+TEST_F (OutputDelaySettingsTest, StartUpTakesTheDelaysOfAMarkedBlockAndRepairsAnUnmarkedOne)
+{
+    struct Case { juce::String marker; int delayAt44100, delayAt96000; juce::String blockAfterStart; };
+
+    const Case cases[] =
+    {
+        { "333", 20, 35, "333,20,30,0,35,0,0,0,7" },
+        { "334", 0, 0,   "333,0,0,0,0,0,0,402,0" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto entries = SettingsFile::defaultEntries();
+        entries.set (10, c.marker);
+        entries.set (11, "20");
+        entries.set (12, "30");
+        entries.set (14, "35");
+        entries.set (18, "7");
+        dataFolder.createDirectory();
+        ASSERT_TRUE (SettingsFile::writeSettingsText (getDataFile (SettingsFile::fileName), SettingsFile::joinSettings (entries)));
+
+        MidiCntrState model;
+        EXPECT_EQ (model.getOutputDelayMs(), c.delayAt44100) << c.marker;
+        model.sampleRateIndex = DelayTable::sampleRateIndexFor (96000);
+        EXPECT_EQ (model.getOutputDelayMs(), c.delayAt96000) << c.marker;
+        EXPECT_EQ (model.getSettings().joinIntoString (",", 10, 9), c.blockAfterStart) << c.marker;
+        EXPECT_EQ (model.bufferRangeMode, 0);
+    }
 }
 
 TEST (ProcessorSampleRate, FollowsTheHostsRateWithoutAPrepare)
