@@ -107,7 +107,7 @@ MidiCntrState::~MidiCntrState()
 
 void MidiCntrState::initialise()
 {
-    eventQueue.ensureStorageAllocated (maxQueuedEvents);
+    eventQueue.reserve (maxQueuedEvents);
     pendingHostMidi.ensureSize (hostMidiBytesReserved);
     blockNotes.ensureSize (hostMidiBytesReserved);
     forwardedHostMidi.ensureSize (hostMidiBytesReserved);
@@ -248,10 +248,10 @@ void MidiCntrState::postPackedEvent (juce::int32 word)
 {
     const juce::ScopedLock sl (lock);
 
-    if (eventQueue.size() >= maxQueuedEvents)
+    if (eventQueue.size() >= (size_t) maxQueuedEvents)
         dropStaleEvents();
 
-    eventQueue.add (word);
+    eventQueue.push_back (word);
 
     for (int i = listeners.size(); --i >= 0;)
         listeners.getUnchecked (i)->midiCntrStateChanged (*this);
@@ -261,21 +261,25 @@ void MidiCntrState::dropStaleEvents()
 {
     // While no editor drains the queue, the host-MIDI mirror words go first; only
     // when they are not enough do the oldest other words go, never a transfer's.
-    eventQueue.removeIf ([] (juce::int32 word) { return PackedMidiEvent::isHostMidi (word); });
+    // One pass each and no shrinking: this runs on the audio thread too.
+    const auto begin = eventQueue.begin();
+    auto end = std::remove_if (begin, eventQueue.end(), PackedMidiEvent::isHostMidi);
 
-    if (eventQueue.size() < maxQueuedEvents * 3 / 4)
-        return;
-
-    auto excess = eventQueue.size() - maxQueuedEvents / 2;
-
-    eventQueue.removeIf ([&excess] (juce::int32 word)
+    if (end - begin >= maxQueuedEvents * 3 / 4)
     {
-        if (excess <= 0 || isTransferEvent (word))
-            return false;
+        auto excess = (end - begin) - maxQueuedEvents / 2;
 
-        --excess;
-        return true;
-    });
+        end = std::remove_if (begin, end, [&excess] (juce::int32 word)
+        {
+            if (excess <= 0 || isTransferEvent (word))
+                return false;
+
+            --excess;
+            return true;
+        });
+    }
+
+    eventQueue.erase (end, eventQueue.end());
 }
 
 void MidiCntrState::postHostController (int channel, int controller, int value)
@@ -293,8 +297,8 @@ void MidiCntrState::postHostNoteOff (int channel, int note)
 juce::Array<juce::int32> MidiCntrState::takeEvents()
 {
     const juce::ScopedLock sl (lock);
-    juce::Array<juce::int32> events (eventQueue);
-    eventQueue.clearQuick();
+    juce::Array<juce::int32> events (eventQueue.data(), (int) eventQueue.size());
+    eventQueue.clear();
     return events;
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class MidiCntrState;
 
@@ -195,7 +196,7 @@ private:
     juce::CriticalSection lock;
     juce::CriticalSection settingsLock;
     juce::StringArray settings;
-    juce::Array<juce::int32> eventQueue;
+    std::vector<juce::int32> eventQueue;   // reserved once: the audio thread posts too
     juce::Array<MidiCntrStateListener*> listeners;
     std::array<juce::uint8, 128> noteState {};
     juce::MidiBuffer pendingHostMidi;     // guarded by the lock
