@@ -5,6 +5,13 @@
 
 namespace
 {
+    /** The bytes of a block; MemoryBlock's own comparison hands memcmp a null pointer when both are empty. */
+    std::vector<juce::uint8> bytesOf (const juce::MemoryBlock& block)
+    {
+        const auto* data = static_cast<const juce::uint8*> (block.getData());
+        return { data, data + block.getSize() };
+    }
+
     /** Answers each dialog with the next scripted file (File() cancels) and keeps what it was asked. */
     struct ScriptedChooser final : public FileChooserRunner
     {
@@ -219,8 +226,8 @@ TEST_F (FileManTest, SingleProgramLoadTakesOnlyAFirstMessageOf149Bytes)
         auto& files = withAnswers ({ file });
 
         EXPECT_EQ (files.loadSingleProgramFile(), c.accepted);
-        EXPECT_EQ (files.getLoadedDump(), c.accepted ? dump : juce::MemoryBlock());
-        EXPECT_EQ (files.getFileBytes(), c.content);
+        EXPECT_EQ (bytesOf (files.getLoadedDump()), bytesOf (c.accepted ? dump : juce::MemoryBlock()));
+        EXPECT_EQ (bytesOf (files.getFileBytes()), bytesOf (c.content));
     }
 
     auto& files = withAnswers ({});
