@@ -58,14 +58,14 @@ KorvexAudioProcessor::KorvexAudioProcessor()
     : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo())
                                        .withOutput ("Output", juce::AudioChannelSet::stereo()))
 {
-    positionInfo.resetToDefault();
-
     model.getHandlerComp().addChangeListener (this);
 
     for (auto& value : performanceValues)
         value = 0;
 
     performanceValues[64] = 100;   // controller 7, the volume
+
+    clockBuffer.ensureSize (2048);
 
     int displayWidth = 0;
 
@@ -95,13 +95,35 @@ juce::Rectangle<int> KorvexAudioProcessor::initialEditorSize (int displayWidth) 
 }
 
 //==============================================================================
-void KorvexAudioProcessor::prepareToPlay (double, int)
+void KorvexAudioProcessor::updateSampleRateIndex (int sampleRate)
 {
+    model.sampleRate = (double) sampleRate;
+    model.sampleRateIndex = DelayTable::sampleRateIndexFor (sampleRate);
+}
+
+void KorvexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    updateSampleRateIndex ((int) sampleRate);
+    model.blockSize = samplesPerBlock;
+
+    if (getLatencySamples() != 0)
+        setLatencySamples (0);
+
+    {
+        const juce::ScopedLock sl (clockLock);
+        clock.enabled = model.clockOutput;
+    }
+
     model.clearNoteState();
 }
 
 void KorvexAudioProcessor::releaseResources()
 {
+    {
+        const juce::ScopedLock sl (clockLock);
+        clock.enabled = model.clockOutput;
+    }
+
     model.clearNoteState();
 }
 
@@ -111,10 +133,25 @@ bool KorvexAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
         && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer& midi)
+void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    // Audio passes through untouched; the host's own MIDI never comes back out.
-    midi.clear();
+    const auto numSamples = buffer.getNumSamples();
+    const auto rate = (int) getSampleRate();
+
+    if (model.sampleRate != (double) rate)
+        updateSampleRateIndex (rate);
+
+    model.blockSize = numSamples;
+
+    model.processHostMidi (midi, numSamples, rate);
+
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    auto* host = getPlayHead();
+    const auto position = host != nullptr ? host->getPosition() : juce::nullopt;
+    positionInfo = position.orFallback (juce::AudioPlayHead::PositionInfo {});
+    positionSamples = numSamples;
 }
 
 juce::AudioProcessorEditor* KorvexAudioProcessor::createEditor()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MidiClockGenerator.h"
 #include "MidiCntrState.h"
 #include "ParDes.h"
 
@@ -80,6 +81,9 @@ public:
 
     MidiCntrState& getModel() noexcept               { return model; }
 
+    /** Audio or dispatcher thread: the model's sample rate and its index in the delay table. */
+    void updateSampleRateIndex (int sampleRate);
+
     /** Editor size: read when the editor opens, written on every resize. Message thread. */
     int editorWidth = 978, editorHeight = 480;
 
@@ -96,7 +100,11 @@ private:
     static constexpr int numTrackedIndices = 1000;
     static constexpr int forgottenValue = -1;   // outside every parameter's range
 
-    juce::AudioPlayHead::CurrentPositionInfo positionInfo;
+    // The transport of the previous block and that block's length: the clock is
+    // generated for the block the position belongs to, whatever the next one's size.
+    juce::AudioPlayHead::PositionInfo positionInfo;
+    int positionSamples = 0;
+
     ParDes parentComponent;
     MidiCntrState model;
     juce::Array<juce::uint8> commandBytes;   // guarded by the audio callback lock
@@ -104,6 +112,9 @@ private:
     juce::Array<int> gestureCloseQueue;
     double lastSoundChangeMs = 0.0;
     std::array<std::atomic<int>, numTrackedIndices> performanceValues {};
+    MidiClockGenerator clock;
+    juce::MidiBuffer clockBuffer;
+    juce::CriticalSection clockLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvexAudioProcessor)
 };

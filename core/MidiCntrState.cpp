@@ -14,6 +14,47 @@ namespace
                                                    + MidiCntrState::numStoredBanks * (size_t) ProgramLayout::bankImageBytes
                                                    + sizeof (bankStoreCloseMarker) - 1);
 
+    // Room for the MIDI of a busy block, so the audio thread does not allocate.
+    constexpr size_t hostMidiBytesReserved = 8192;
+    constexpr int pendingNoteLifetimeMs = 500;
+
+    constexpr int bankSelectLsb = 32, allNotesOff = 123;
+
+    /** A data byte with its top bit set is not MIDI: such a message touches no state. */
+    bool hasSevenBitData (const juce::MidiMessage& message) noexcept
+    {
+        if (message.isSysEx())
+            return true;
+
+        const auto* data = message.getRawData();
+
+        for (int i = 1; i < message.getRawDataSize(); ++i)
+            if (data[i] >= 0x80)
+                return false;
+
+        return true;
+    }
+
+    /** The message as the synthesizer may receive it: no stray status bytes among the data. */
+    void addMasked (juce::MidiBuffer& out, const juce::MidiMessage& message, int samplePosition)
+    {
+        const auto size = message.getRawDataSize();
+
+        if (message.isSysEx() || size > 3)
+        {
+            out.addEvent (message, samplePosition);
+            return;
+        }
+
+        juce::uint8 bytes[3] {};
+        std::copy_n (message.getRawData(), size, bytes);
+
+        for (int i = 1; i < size; ++i)
+            bytes[i] &= 0x7f;
+
+        out.addEvent (bytes, size, samplePosition);
+    }
+
     bool isTransferEvent (juce::int32 word) noexcept
     {
         switch (PackedMidiEvent::kindOf (word))
@@ -66,7 +107,10 @@ MidiCntrState::~MidiCntrState()
 
 void MidiCntrState::initialise()
 {
-    eventQueue.ensureStorageAllocated (maxQueuedEvents);
+    eventQueue.reserve (maxQueuedEvents);
+    pendingHostMidi.ensureSize (hostMidiBytesReserved);
+    blockNotes.ensureSize (hostMidiBytesReserved);
+    forwardedHostMidi.ensureSize (hostMidiBytesReserved);
     buildHostParameterTables();
     readSettings();
 
@@ -100,6 +144,7 @@ void MidiCntrState::initialise()
     handlerComp = std::make_unique<HandlerComp> (lock);
 
     clockOutput = getSetting (SettingsFile::clockOutput).getIntValue() == 1;
+    loadOutputDelays();
 }
 
 //==============================================================================
@@ -203,10 +248,10 @@ void MidiCntrState::postPackedEvent (juce::int32 word)
 {
     const juce::ScopedLock sl (lock);
 
-    if (eventQueue.size() >= maxQueuedEvents)
+    if (eventQueue.size() >= (size_t) maxQueuedEvents)
         dropStaleEvents();
 
-    eventQueue.add (word);
+    eventQueue.push_back (word);
 
     for (int i = listeners.size(); --i >= 0;)
         listeners.getUnchecked (i)->midiCntrStateChanged (*this);
@@ -216,21 +261,25 @@ void MidiCntrState::dropStaleEvents()
 {
     // While no editor drains the queue, the host-MIDI mirror words go first; only
     // when they are not enough do the oldest other words go, never a transfer's.
-    eventQueue.removeIf ([] (juce::int32 word) { return PackedMidiEvent::isHostMidi (word); });
+    // One pass each and no shrinking: this runs on the audio thread too.
+    const auto begin = eventQueue.begin();
+    auto end = std::remove_if (begin, eventQueue.end(), PackedMidiEvent::isHostMidi);
 
-    if (eventQueue.size() < maxQueuedEvents * 3 / 4)
-        return;
-
-    auto excess = eventQueue.size() - maxQueuedEvents / 2;
-
-    eventQueue.removeIf ([&excess] (juce::int32 word)
+    if (end - begin >= maxQueuedEvents * 3 / 4)
     {
-        if (excess <= 0 || isTransferEvent (word))
-            return false;
+        auto excess = (end - begin) - maxQueuedEvents / 2;
 
-        --excess;
-        return true;
-    });
+        end = std::remove_if (begin, end, [&excess] (juce::int32 word)
+        {
+            if (excess <= 0 || isTransferEvent (word))
+                return false;
+
+            --excess;
+            return true;
+        });
+    }
+
+    eventQueue.erase (end, eventQueue.end());
 }
 
 void MidiCntrState::postHostController (int channel, int controller, int value)
@@ -248,8 +297,8 @@ void MidiCntrState::postHostNoteOff (int channel, int note)
 juce::Array<juce::int32> MidiCntrState::takeEvents()
 {
     const juce::ScopedLock sl (lock);
-    juce::Array<juce::int32> events (eventQueue);
-    eventQueue.clearQuick();
+    juce::Array<juce::int32> events (eventQueue.data(), (int) eventQueue.size());
+    eventQueue.clear();
     return events;
 }
 
@@ -270,12 +319,154 @@ void MidiCntrState::clearNoteState()
 {
     const juce::ScopedLock sl (lock);
     noteState.fill (0);
+    pendingHostMidi.clear();
 }
 
 int MidiCntrState::getNoteState (int note) const
 {
     const juce::ScopedLock sl (lock);
     return juce::isPositiveAndBelow (note, (int) noteState.size()) ? noteState[(size_t) note] : 0;
+}
+
+void MidiCntrState::queueNoteForHost (const juce::MidiMessage& message, juce::uint32 stampMs)
+{
+    // Stamps live in the buffer's sample positions, which are signed.
+    const auto stamp = (int) (stampMs & 0x7fffffff);
+
+    const juce::ScopedLock sl (lock);
+    pendingHostMidi.addEvent (message, stamp);
+    pendingHostMidi.clear (0, stamp - pendingNoteLifetimeMs);
+}
+
+void MidiCntrState::queueNoteForHost (const juce::MidiMessage& message)
+{
+    queueNoteForHost (message, juce::Time::getMillisecondCounter());
+}
+
+//==============================================================================
+void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, int)
+{
+    forwardedHostMidi.clear();
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        for (const auto metadata : midi)
+        {
+            const auto message = metadata.getMessage();
+
+            if (filterHostMidi (message))
+                addMasked (forwardedHostMidi, message, metadata.samplePosition);
+
+            postHostMidi (message);
+        }
+
+        // A block of no samples has nowhere to put the notes: they wait for the next one.
+        if (numSamples > 0)
+            pendingHostMidi.swapWith (blockNotes);
+    }
+
+    midi.clear();
+
+    if (blockNotes.isEmpty())
+        return;
+
+    // The notes keep their order and spacing, stretched or squeezed onto the block.
+    const auto first = (juce::int64) blockNotes.getFirstEventTime();
+    const auto span = (double) ((juce::int64) blockNotes.getLastEventTime() - first + 1);
+
+    for (const auto metadata : blockNotes)
+    {
+        const auto position = std::nearbyint ((double) numSamples / span * (double) (metadata.samplePosition - first));
+        midi.addEvent (metadata.data, metadata.numBytes, juce::jlimit (0, numSamples - 1, (int) position));
+    }
+
+    blockNotes.clear();
+}
+
+bool MidiCntrState::filterHostMidi (const juce::MidiMessage& message)
+{
+    if (message.isNoteOnOrOff())
+    {
+        if (hasSevenBitData (message))
+            noteState[(size_t) message.getNoteNumber()] = message.isNoteOn() ? 1 : 0;
+
+        return true;
+    }
+
+    if (message.isController())
+    {
+        const auto controller = message.getControllerNumber() & 0x7f;
+        return controller == 1 || controller == 2 || controller >= 89;
+    }
+
+    return ! message.isProgramChange();
+}
+
+void MidiCntrState::postHostMidi (const juce::MidiMessage& message)
+{
+    if (! hasSevenBitData (message))
+        return;
+
+    const auto channel = message.getChannel();
+
+    if (message.isController())
+    {
+        const auto controller = message.getControllerNumber();
+        const auto value = message.getControllerValue();
+
+        if (controller == bankSelectLsb)
+        {
+            currentBank = value;
+            return;
+        }
+
+        if (controller == 0)
+            return;
+
+        postHostController (channel, controller, value);
+
+        if (controller == allNotesOff)
+            for (int note = 0; note < 128; ++note)
+                postHostNoteOff (channel, note);
+    }
+    else if (message.isProgramChange())
+    {
+        const auto program = message.getProgramChangeNumber();
+
+        if (program != currentProgram.exchange (program))
+            selectProgram (currentBank, program, true, false);
+    }
+    else if (message.isNoteOn())
+    {
+        postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::hostNoteOn, channel,
+                                                          message.getNoteNumber() * 128 + message.getVelocity()));
+    }
+    else if (message.isNoteOff())
+    {
+        postHostNoteOff (channel, message.getNoteNumber());
+    }
+    else if (message.isPitchWheel())
+    {
+        postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::hostPitchBend, channel, message.getPitchWheelValue()));
+    }
+}
+
+//==============================================================================
+void MidiCntrState::loadOutputDelays()
+{
+    const juce::ScopedLock sl (settingsLock);
+    delayTable.loadFromSettings (settings);
+    bufferRangeMode = 0;
+}
+
+void MidiCntrState::setOutputDelays (int mode, const juce::Array<int>& delaysMs)
+{
+    bufferRangeMode = mode;
+    delayTable.setDelays (delaysMs);
+
+    const juce::ScopedLock sl (settingsLock);
+    delayTable.storeInSettings (settings, mode);
 }
 
 //==============================================================================

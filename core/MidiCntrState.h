@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutoBank.h"
+#include "DelayTable.h"
 #include "HandlerComp.h"
 #include "PackedMidiEvent.h"
 
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class MidiCntrState;
 
@@ -73,8 +75,47 @@ public:
 
     //==============================================================================
     // Note state. Any thread; takes the model's lock.
+    /** Releases every note the host holds and drops the notes waiting for the host. */
     void clearNoteState();
     int getNoteState (int note) const;
+
+    /** Queues a note for the host's next audio block, stamped in milliseconds of the
+        system's millisecond counter, and drops queued notes older than 500 ms. */
+    void queueNoteForHost (const juce::MidiMessage& message, juce::uint32 stampMs);
+    void queueNoteForHost (const juce::MidiMessage& message);
+
+    //==============================================================================
+    // Host MIDI. Audio thread; takes the model's lock.
+    /** Forwards the host's MIDI to the synthesizer through the filter, mirrors it into
+        the model, and replaces it by the notes waiting for the host, spread over the
+        block. A block of no samples keeps those notes for the next block. */
+    void processHostMidi (juce::MidiBuffer& midi, int numSamples, int sampleRate);
+
+    /** True when a host message goes on to the synthesizer; keeps the note state. Lock held. */
+    bool filterHostMidi (const juce::MidiMessage& message);
+
+    /** Mirrors one host message into the model and the event queue. Lock held. */
+    void postHostMidi (const juce::MidiMessage& message);
+
+    /** Host MIDI that passed the filter in the last block, data bytes masked to 7 bits. Audio thread. */
+    const juce::MidiBuffer& getForwardedHostMidi() const noexcept   { return forwardedHostMidi; }
+
+    //==============================================================================
+    // Sample rate and output delay.
+    /** The delay in ms in force for the current sample rate. Any thread. */
+    int getOutputDelayMs() const noexcept    { return delayTable.getDelayMs (sampleRateIndex); }
+
+    /** Takes the delays from the settings, writing the default timing block first when
+        it is missing. Start-up, message thread. */
+    void loadOutputDelays();
+
+    /** The user's delays from the clock and latency settings. Message thread. */
+    void setOutputDelays (int mode, const juce::Array<int>& delaysMs);
+
+    const DelayTable& getDelayTable() const noexcept   { return delayTable; }
+
+    std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<int> sampleRateIndex { 0 }, blockSize { 0 }, bufferRangeMode { 0 };
 
     //==============================================================================
     // Parameter tables and values. Any thread.
@@ -155,9 +196,12 @@ private:
     juce::CriticalSection lock;
     juce::CriticalSection settingsLock;
     juce::StringArray settings;
-    juce::Array<juce::int32> eventQueue;
+    std::vector<juce::int32> eventQueue;   // reserved once: the audio thread posts too
     juce::Array<MidiCntrStateListener*> listeners;
     std::array<juce::uint8, 128> noteState {};
+    juce::MidiBuffer pendingHostMidi;     // guarded by the lock
+    juce::MidiBuffer blockNotes, forwardedHostMidi;   // audio thread
+    DelayTable delayTable;
 
     juce::Array<juce::int16> parameterMax, parameterTextKind;
     juce::Array<juce::uint16> valueToHost, hostToValue;
