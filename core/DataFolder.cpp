@@ -2,27 +2,17 @@
 
 juce::File getDataFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("PlugSettings");
+   #if JUCE_WINDOWS
+    const auto base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getParentDirectory();
+   #else
+    const auto base = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+   #endif
+
+    return base == juce::File() ? juce::File() : base.getChildFile ("PlugSettings");
 }
 
-bool replaceFileContent (const juce::File& file, const void* data, size_t size)
+juce::File getDataFile (const juce::String& fileName)
 {
-    if (! file.getParentDirectory().createDirectory())
-        return false;
-
-    juce::TemporaryFile temporary (file);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk() || ! out.write (data, size))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
+    const auto folder = getDataFolder();
+    return folder == juce::File() ? juce::File() : folder.getChildFile (fileName);
 }

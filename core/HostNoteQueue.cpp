@@ -2,15 +2,9 @@
 
 void HostNoteQueue::add (const juce::MidiMessage& message, juce::int64 nowMs)
 {
-    events.add ({ nowMs, message });
+    events.push_back ({ nowMs, message });
 
     const auto oldest = nowMs - maxAgeMs;
-    events.removeIf ([oldest] (const Event& e) { return e.stampMs < oldest; });
-}
-
-juce::Array<HostNoteQueue::Event> HostNoteQueue::take()
-{
-    juce::Array<Event> taken (events);
-    events.clearQuick();
-    return taken;
+    events.erase (std::remove_if (events.begin(), events.end(), [oldest] (const Event& e) { return e.stampMs < oldest; }),
+                  events.end());
 }

@@ -1,7 +1,9 @@
 #include "KorvexAudioProcessor.h"
 #include "KorvexAudioProcessorEditor.h"
+#include "ParameterText.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -12,6 +14,44 @@ namespace
     }
 
     constexpr int gestureCloseDelayMs = 200;
+
+    /** The two chunks the host keeps in its project: a marker text, a version text
+        and the data. Nothing else is stored, so the size is the only check of length. */
+    struct ChunkFormat
+    {
+        const char* marker;
+        size_t dataBytes;
+
+        size_t markerBytes() const noexcept   { return std::strlen (marker); }
+        size_t headerBytes() const noexcept   { return markerBytes() + std::strlen (version); }
+        size_t totalBytes() const noexcept    { return headerBytes() + dataBytes; }
+
+        void write (juce::MemoryBlock& destData, const juce::MemoryBlock& data) const
+        {
+            jassert (data.getSize() == dataBytes);
+
+            juce::MemoryOutputStream out (destData, true);
+            out.write (marker, markerBytes());
+            out.write (version, std::strlen (version));
+            out << data;
+        }
+
+        /** The data of a chunk that is long enough and begins with the marker; the
+            version text is not compared. Null for anything else. */
+        const void* read (const void* chunk, int sizeInBytes) const noexcept
+        {
+            if (chunk == nullptr || sizeInBytes < 0 || (size_t) sizeInBytes < totalBytes()
+                 || std::memcmp (chunk, marker, markerBytes()) != 0)
+                return nullptr;
+
+            return static_cast<const char*> (chunk) + headerBytes();
+        }
+
+        static constexpr const char* version = "Version100";
+    };
+
+    const ChunkFormat bankChunk    { "OrvalenPluginBank", (size_t) ProgramLayout::bankImageBytes };
+    const ChunkFormat programChunk { "OrvalenPluginSettings", (size_t) ProgramLayout::recordBytes };
 }
 
 KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
@@ -19,14 +59,14 @@ KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
                                        .withOutput ("Output", juce::AudioChannelSet::stereo())),
       model (deviceLayer)
 {
-    positionInfo.resetToDefault();
-
     model.getHandlerComp().addChangeListener (this);
 
     for (auto& value : performanceValues)
         value = 0;
 
     performanceValues[64] = 100;   // controller 7, the volume
+
+    clockBuffer.ensureSize (2048);
 
     int displayWidth = 0;
 
@@ -56,13 +96,35 @@ juce::Rectangle<int> KorvexAudioProcessor::initialEditorSize (int displayWidth) 
 }
 
 //==============================================================================
-void KorvexAudioProcessor::prepareToPlay (double, int)
+void KorvexAudioProcessor::updateSampleRateIndex (int sampleRate)
 {
+    model.sampleRate = (double) sampleRate;
+    model.sampleRateIndex = DelayTable::sampleRateIndexFor (sampleRate);
+}
+
+void KorvexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    updateSampleRateIndex ((int) sampleRate);
+    model.blockSize = samplesPerBlock;
+
+    if (getLatencySamples() != 0)
+        setLatencySamples (0);
+
+    {
+        const juce::ScopedLock sl (clockLock);
+        clock.enabled = model.clockOutput;
+    }
+
     model.clearNoteState();
 }
 
 void KorvexAudioProcessor::releaseResources()
 {
+    {
+        const juce::ScopedLock sl (clockLock);
+        clock.enabled = model.clockOutput;
+    }
+
     model.clearNoteState();
 }
 
@@ -72,10 +134,44 @@ bool KorvexAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
         && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer& midi)
+void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    // Audio passes through untouched; the host's own MIDI never comes back out.
-    midi.clear();
+    const auto numSamples = buffer.getNumSamples();
+    const auto rate = (int) getSampleRate();
+
+    if (model.sampleRate != (double) rate)
+        updateSampleRateIndex (rate);
+
+    model.blockSize = numSamples;
+
+    {
+        const juce::ScopedLock sl (clockLock);
+
+        if (model.getPorts().isOutputOpen())
+        {
+            clock.generate (positionInfo, clockBuffer, positionSamples, model.sampleRate);
+
+            if (! clockBuffer.isEmpty())
+            {
+                clock.enabled = model.clockOutput;
+
+                if (clock.enabled)
+                    model.getPorts().sendDelayed (clockBuffer, model.getOutputDelayMs(), rate);
+
+                clockBuffer.clear();
+            }
+        }
+    }
+
+    model.processHostMidi (midi, numSamples, rate);
+
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    auto* host = getPlayHead();
+    const auto position = host != nullptr ? host->getPosition() : juce::nullopt;
+    positionInfo = position.orFallback (juce::AudioPlayHead::PositionInfo {});
+    positionSamples = numSamples;
 }
 
 juce::AudioProcessorEditor* KorvexAudioProcessor::createEditor()
@@ -95,8 +191,19 @@ void KorvexAudioProcessor::setCurrentProgram (int index)
         return;
 
     model.hostProgram = index;
-    model.getEditHolder().loadProgramToEditBuffer (index);
-    model.postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferReloaded, 0));
+
+    if (! model.hostSlotOpen)
+    {
+        model.loadCurrentProgram();
+        return;
+    }
+
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        commandBytes.add (showHostProgramCommand);
+    }
+
+    sendChangeMessage();
 }
 
 const juce::String KorvexAudioProcessor::getProgramName (int index)
@@ -106,11 +213,53 @@ const juce::String KorvexAudioProcessor::getProgramName (int index)
 
 void KorvexAudioProcessor::changeProgramName (int index, const juce::String& newName)
 {
+    if (model.hostSlotOpen || ! juce::isPositiveAndBelow (index, getNumPrograms()))
+        return;
+
     model.getEditHolder().setProgramName (index, newName);
+    model.hostProgram = index;
+    model.loadCurrentProgram();
 }
 
-void KorvexAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void KorvexAudioProcessor::setStateInformation (const void*, int) {}
+juce::Array<juce::uint8> KorvexAudioProcessor::takeCommandBytes()
+{
+    const juce::ScopedLock sl (getCallbackLock());
+    juce::Array<juce::uint8> commands (commandBytes);
+    commandBytes.clearQuick();
+    return commands;
+}
+
+void KorvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    bankChunk.write (destData, model.getEditHolder().getBankImage());
+}
+
+void KorvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Only the host programs change; the edit buffer waits for the host to select one.
+    if (const auto* image = bankChunk.read (data, sizeInBytes))
+        model.getEditHolder().setBankImage (image, bankChunk.dataBytes);
+}
+
+void KorvexAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    // Saving the program also keeps the edited sound in its host program.
+    const int slot = model.hostProgram;
+    auto& holder = model.getEditHolder();
+    holder.storeEditBuffer (slot);
+    programChunk.write (destData, holder.getProgramBytes (slot));
+}
+
+void KorvexAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    const auto* record = programChunk.read (data, sizeInBytes);
+
+    if (record == nullptr)
+        return;
+
+    model.getEditHolder().setProgramBytes (model.hostProgram, record, programChunk.dataBytes);
+    model.loadCurrentProgram();
+}
 
 //==============================================================================
 float KorvexAudioProcessor::getParameter (int index)
@@ -120,9 +269,8 @@ float KorvexAudioProcessor::getParameter (int index)
     if (index < 0 || maximum <= 0)
         return 0.0f;
 
-    const auto value = index >= HostParameter::numSoundParams
-                           ? (juce::isPositiveAndBelow (index, numTrackedIndices) ? juce::jmax (0, performanceValues[(size_t) index].load()) : 0)
-                           : model.getProgramValue (model.hostToValueIndex (index));
+    const auto value = index >= HostParameter::numSoundParams ? heldPerformanceValue (index)
+                                                              : model.getProgramValue (model.hostToValueIndex (index));
 
     // The bank may hold 7 ("H-XL") internally; the host only ever sees 0..1.
     return juce::jmin (1.0f, (float) value / (float) maximum);
@@ -153,6 +301,41 @@ void KorvexAudioProcessor::setParameter (int index, float newValue)
 
     if (performanceValues[(size_t) index].exchange (value) != value)
         model.sendPerformanceParameter (index, value);
+}
+
+int KorvexAudioProcessor::heldPerformanceValue (int index) const noexcept
+{
+    // A forgotten value reads as 0 until the drain applies the new one.
+    return juce::isPositiveAndBelow (index, numTrackedIndices) ? juce::jmax (0, performanceValues[(size_t) index].load()) : 0;
+}
+
+const juce::String KorvexAudioProcessor::getParameterName (int index)
+{
+    return index < HostParameter::numSoundParams ? hostParameterName (index)
+                                                 : getControllerParameterName (index);
+}
+
+const juce::String KorvexAudioProcessor::getParameterText (int index)
+{
+    if (index < 0)
+        return {};
+
+    if (index < HostParameter::numSoundParams)
+        return parameterText (model.getParameterTextKind (index), model.getProgramValue (model.hostToValueIndex (index)));
+
+    const auto bank = heldPerformanceValue (HostParameter::bank);
+
+    if (index == HostParameter::program)
+    {
+        const auto program = heldPerformanceValue (HostParameter::program);
+        const auto* source = model.getBank (bank);
+        return programParameterText (bank, program, source != nullptr ? source->getProgramName (program) : juce::String());
+    }
+
+    if (index == HostParameter::bank)
+        return bankParameterText (bank);
+
+    return juce::String (heldPerformanceValue (index));
 }
 
 //==============================================================================
@@ -191,11 +374,24 @@ void KorvexAudioProcessor::notifyHostOfParameterChange (int index, float normali
     }
 
     gestureCloseQueue.add (index);
+    lastSoundChangeMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (gestureCloseDelayMs);
 }
 
 void KorvexAudioProcessor::timerCallback()
 {
+    // JUCE's timer thread counts from its own last wake-up, so a restarted timer can
+    // fire early: wait out the rest of the delay before closing.
+    const auto remainingMs = gestureCloseDelayMs - (juce::Time::getMillisecondCounterHiRes() - lastSoundChangeMs);
+
+    if (remainingMs >= 1.0)
+    {
+        startTimer ((int) std::ceil (remainingMs));
+        return;
+    }
+
+    startTimer (gestureCloseDelayMs);
+
     for (auto index : gestureCloseQueue)
         endParameterGestureIfOpen (index);
 

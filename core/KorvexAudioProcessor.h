@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MidiClockGenerator.h"
 #include "MidiCntrState.h"
 #include "ParDes.h"
 
@@ -33,13 +34,28 @@ public:
     bool hasEditor() const override                 { return true; }
 
     //==============================================================================
-    int getNumPrograms() override                   { return 128; }
+    // Host programs and state chunks. The host's dispatcher thread, normally its
+    // message thread; whole programs are read and written through the self-locking
+    // AutoBank, so timers running meanwhile never see a torn program.
+    int getNumPrograms() override                   { return ProgramLayout::programsPerBank; }
     int getCurrentProgram() override;
+    /** Loads the host program, or while the editor's host-program slot dialog is
+        open, only selects it and leaves the editor a command to show it. */
     void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
+    /** Renames the host program and loads it; nothing while the slot dialog is open. */
     void changeProgramName (int index, const juce::String& newName) override;
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    /** The command the processor leaves the editor: show the current host program. */
+    static constexpr juce::uint8 showHostProgramCommand = 180;
+
+    /** Any thread; takes the audio callback lock. Returns the commands left for
+        the editor, oldest first, and empties the queue. */
+    juce::Array<juce::uint8> takeCommandBytes();
 
     //==============================================================================
     // The legacy parameter interface. Any thread: the host's parameter or audio
@@ -47,6 +63,10 @@ public:
     int getNumParameters() override                 { return HostParameter::numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float newValue) override;
+    const juce::String getParameterName (int index) override;
+    const juce::String getParameterText (int index) override;
+    using AudioProcessor::getParameterName;
+    using AudioProcessor::getParameterText;
 
     const juce::String getInputChannelName (int channelIndex) const override   { return juce::String (channelIndex + 1); }
     const juce::String getOutputChannelName (int channelIndex) const override  { return juce::String (channelIndex + 1); }
@@ -62,6 +82,9 @@ public:
 
     MidiCntrState& getModel() noexcept               { return model; }
 
+    /** Audio or dispatcher thread: the model's sample rate and its index in the delay table. */
+    void updateSampleRateIndex (int sampleRate);
+
     /** Editor size: read when the editor opens, written on every resize. Message thread. */
     int editorWidth = 978, editorHeight = 480;
 
@@ -72,16 +95,27 @@ private:
     void timerCallback() override;
     void beginParameterGestureIfClosed (int index);
     void endParameterGestureIfOpen (int index);
+    /** The value held for a host index from 56 up; 0 when none is held. */
+    int heldPerformanceValue (int index) const noexcept;
 
     static constexpr int numTrackedIndices = 1000;
     static constexpr int forgottenValue = -1;   // outside every parameter's range
 
-    juce::AudioPlayHead::CurrentPositionInfo positionInfo;
+    // The transport of the previous block and that block's length: the clock is
+    // generated for the block the position belongs to, whatever the next one's size.
+    juce::AudioPlayHead::PositionInfo positionInfo;
+    int positionSamples = 0;
+
     ParDes parentComponent;
     MidiCntrState model;
+    juce::Array<juce::uint8> commandBytes;   // guarded by the audio callback lock
     std::array<bool, numTrackedIndices> gestureOpen {};
     juce::Array<int> gestureCloseQueue;
+    double lastSoundChangeMs = 0.0;
     std::array<std::atomic<int>, numTrackedIndices> performanceValues {};
+    MidiClockGenerator clock;
+    juce::MidiBuffer clockBuffer;
+    juce::CriticalSection clockLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvexAudioProcessor)
 };

@@ -242,13 +242,6 @@ void MIDI_PORTS_Control::sendDelayed (const juce::MidiBuffer& buffer, int delayM
     queue (buffer, delayedStartMs (delayMs), sampleRate);
 }
 
-void MIDI_PORTS_Control::sendTimed (const juce::MidiMessage& message, int samplePosition, int delayMs, double sampleRate)
-{
-    juce::MidiBuffer buffer;
-    buffer.addEvent (message, juce::jmax (0, samplePosition));
-    queue (buffer, immediateStartMs() + delayMs, sampleRate);
-}
-
 void MIDI_PORTS_Control::sendShortNow (std::initializer_list<juce::uint8> bytes)
 {
     juce::MidiBuffer buffer;

@@ -69,7 +69,6 @@ public:
     // are 1..16; 0 goes out on channel 1, and a channel outside 0..16 drops the message.
     void sendNow (const juce::MidiBuffer& buffer);
     void sendDelayed (const juce::MidiBuffer& buffer, int delayMs, double sampleRate);
-    void sendTimed (const juce::MidiMessage& message, int samplePosition, int delayMs, double sampleRate);
 
     void sendController (int channel, int controller, int value);
     /** Program outside 0..127: dropped; the channel is not tested. */

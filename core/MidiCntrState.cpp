@@ -1,10 +1,58 @@
 #include "MidiCntrState.h"
+#include "DataFolder.h"
+#include "SafeFileWrite.h"
+#include "SettingsFile.h"
 
 namespace
 {
-    constexpr int settingsChannelEntry = 41;
-    constexpr int settingsClockEntry   = 43;
     constexpr int factorySeriesAtStart = 0;
+
+    constexpr char bankStoreOpenMarker[]  = "*OrvalenData >";
+    constexpr char bankStoreCloseMarker[] = "< OrvalenData";
+
+    static_assert (MidiCntrState::bankStoreSize == sizeof (bankStoreOpenMarker) - 1
+                                                   + MidiCntrState::numStoredBanks * (size_t) ProgramLayout::bankImageBytes
+                                                   + sizeof (bankStoreCloseMarker) - 1);
+
+    // Room for the MIDI of a busy block, so the audio thread does not allocate.
+    constexpr size_t hostMidiBytesReserved = 8192;
+
+    constexpr int bankSelectLsb = 32, allNotesOff = 123;
+
+    /** A data byte with its top bit set is not MIDI: such a message touches no state. */
+    bool hasSevenBitData (const juce::MidiMessage& message) noexcept
+    {
+        if (message.isSysEx())
+            return true;
+
+        const auto* data = message.getRawData();
+
+        for (int i = 1; i < message.getRawDataSize(); ++i)
+            if (data[i] >= 0x80)
+                return false;
+
+        return true;
+    }
+
+    /** The message as the synthesizer may receive it: no stray status bytes among the data. */
+    void addMasked (juce::MidiBuffer& out, const juce::MidiMessage& message, int samplePosition)
+    {
+        const auto size = message.getRawDataSize();
+
+        if (message.isSysEx() || size > 3)
+        {
+            out.addEvent (message, samplePosition);
+            return;
+        }
+
+        juce::uint8 bytes[3] {};
+        std::copy_n (message.getRawData(), size, bytes);
+
+        for (int i = 1; i < size; ++i)
+            bytes[i] &= 0x7f;
+
+        out.addEvent (bytes, size, samplePosition);
+    }
 
     bool isTransferEvent (juce::int32 word) noexcept
     {
@@ -49,6 +97,9 @@ MidiCntrState::~MidiCntrState()
     // No MIDI thread may write into the banks while they are saved and deleted.
     ports.reset();
 
+    writeSettings();
+    saveBankStore();
+
     for (auto i = banks.size(); i-- > 0;)
         banks[i].reset();
 
@@ -58,35 +109,34 @@ MidiCntrState::~MidiCntrState()
 
 void MidiCntrState::initialise()
 {
-    eventQueue.ensureStorageAllocated (maxQueuedEvents);
+    eventQueue.reserve (maxQueuedEvents);
+    forwardedHostMidi.ensureSize (hostMidiBytesReserved);
     buildHostParameterTables();
+    readSettings();
 
-    for (int i = 0; i < 32; ++i)
-        settings.add ("0");
-
-    const auto channel = settings[settingsChannelEntry].getIntValue();
-
-    if (channel >= 1 && channel <= 16)
     {
-        midiChannel = channel;
-    }
-    else
-    {
-        midiChannel = 1;
+        const juce::ScopedLock sl (settingsLock);
 
-        while (settings.size() <= settingsChannelEntry)
-            settings.add ({});
+        for (int i = 0; i < SettingsFile::numWorkingEntries; ++i)
+            settings.add ("0");
 
-        settings.set (settingsChannelEntry, "1");
+        const auto channel = settings[SettingsFile::midiChannel].getIntValue();
+
+        if (channel >= 1 && channel <= 16)
+        {
+            midiChannel = channel;
+        }
+        else
+        {
+            midiChannel = 1;
+            settings.set (SettingsFile::midiChannel, "1");
+        }
     }
 
     for (int i = 0; i < numBanks; ++i)
         banks[(size_t) i] = std::make_unique<AutoBank> (i);
 
-    for (int i = 0; i < numBanks - 1; ++i)
-        banks[(size_t) i]->loadFactoryBank (factorySeriesAtStart, i);
-
-    banks[numBanks - 1]->loadFactoryBank (factorySeriesAtStart, 0);
+    loadBanks();
 
     editHolder = std::make_unique<AutoBank> (0);
     editHolder->initialiseBank();
@@ -94,8 +144,104 @@ void MidiCntrState::initialise()
     handlerComp = std::make_unique<HandlerComp> (lock);
 
     openSavedPorts();
-    clockOutput = settings[settingsClockEntry].getIntValue() == 1;
+    clockOutput = getSetting (SettingsFile::clockOutput).getIntValue() == 1;
     loadOutputDelays();
+}
+
+//==============================================================================
+void MidiCntrState::readSettings()
+{
+    const auto file = getDataFile (SettingsFile::fileName);
+    const juce::ScopedLock sl (settingsLock);
+
+    if (! file.existsAsFile())
+    {
+        settings = SettingsFile::defaultEntries();
+        writeSettings();
+    }
+
+    auto entries = SettingsFile::splitSettings (SettingsFile::readSettingsText (file));
+
+    if (entries.size() <= 2)
+    {
+        settings = SettingsFile::defaultEntries();
+        settingsMissing = true;
+        return;
+    }
+
+    entries.removeRange (SettingsFile::numStoredEntries, entries.size());
+
+    while (entries.size() < SettingsFile::numStoredEntries)
+        entries.add ("0");
+
+    settings = entries;
+}
+
+juce::String MidiCntrState::getSetting (int index) const
+{
+    const juce::ScopedLock sl (settingsLock);
+    return settings[index];
+}
+
+void MidiCntrState::setSetting (int index, const juce::String& text)
+{
+    const juce::ScopedLock sl (settingsLock);
+
+    if (juce::isPositiveAndBelow (index, settings.size()))
+        settings.set (index, text);
+}
+
+juce::StringArray MidiCntrState::getSettings() const
+{
+    const juce::ScopedLock sl (settingsLock);
+    return settings;
+}
+
+bool MidiCntrState::writeSettings() const
+{
+    // The lock spans the write, so two writers never interleave and the last one
+    // to finish always leaves the latest list on disk.
+    const juce::ScopedLock sl (settingsLock);
+    return SettingsFile::writeSettingsText (getDataFile (SettingsFile::fileName), SettingsFile::joinSettings (settings));
+}
+
+//==============================================================================
+void MidiCntrState::loadBanks()
+{
+    // Only the length is checked: a store of exactly the right size is taken whatever its markers say.
+    const auto file = getDataFile (bankStoreFileName);
+    juce::MemoryBlock store;
+
+    if (file.existsAsFile() && file.getSize() == (juce::int64) bankStoreSize)
+        file.loadFileAsData (store);
+
+    for (int i = 0; i < numStoredBanks; ++i)
+    {
+        if (store.getSize() == bankStoreSize)
+            banks[(size_t) i]->setBankFromStore (store.getData(), store.getSize());
+        else
+            banks[(size_t) i]->loadFactoryBank (factorySeriesAtStart, i);
+    }
+
+    // "H-XL" is never stored: it starts from the factory programs every time.
+    banks[numBanks - 1]->loadFactoryBank (factorySeriesAtStart, 0);
+}
+
+juce::MemoryBlock MidiCntrState::buildBankStore() const
+{
+    juce::MemoryOutputStream out (bankStoreSize);
+    out.write (bankStoreOpenMarker, sizeof (bankStoreOpenMarker) - 1);
+
+    for (int i = 0; i < numStoredBanks; ++i)
+        out << banks[(size_t) i]->getBankImage();
+
+    out.write (bankStoreCloseMarker, sizeof (bankStoreCloseMarker) - 1);
+    return out.getMemoryBlock();
+}
+
+bool MidiCntrState::saveBankStore() const
+{
+    return replaceFileContent (getDataFile (bankStoreFileName), buildBankStore());
 }
 
 //==============================================================================
@@ -103,10 +249,10 @@ void MidiCntrState::postPackedEvent (juce::int32 word)
 {
     const juce::ScopedLock sl (lock);
 
-    if (eventQueue.size() >= maxQueuedEvents)
+    if (eventQueue.size() >= (size_t) maxQueuedEvents)
         dropStaleEvents();
 
-    eventQueue.add (word);
+    eventQueue.push_back (word);
 
     for (int i = listeners.size(); --i >= 0;)
         listeners.getUnchecked (i)->midiCntrStateChanged (*this);
@@ -116,21 +262,25 @@ void MidiCntrState::dropStaleEvents()
 {
     // While no editor drains the queue, the host-MIDI mirror words go first; only
     // when they are not enough do the oldest other words go, never a transfer's.
-    eventQueue.removeIf ([] (juce::int32 word) { return PackedMidiEvent::isHostMidi (word); });
+    // One pass each and no shrinking: this runs on the audio thread too.
+    const auto begin = eventQueue.begin();
+    auto end = std::remove_if (begin, eventQueue.end(), PackedMidiEvent::isHostMidi);
 
-    if (eventQueue.size() < maxQueuedEvents * 3 / 4)
-        return;
-
-    auto excess = eventQueue.size() - maxQueuedEvents / 2;
-
-    eventQueue.removeIf ([&excess] (juce::int32 word)
+    if (end - begin >= maxQueuedEvents * 3 / 4)
     {
-        if (excess <= 0 || isTransferEvent (word))
-            return false;
+        auto excess = (end - begin) - maxQueuedEvents / 2;
 
-        --excess;
-        return true;
-    });
+        end = std::remove_if (begin, end, [&excess] (juce::int32 word)
+        {
+            if (excess <= 0 || isTransferEvent (word))
+                return false;
+
+            --excess;
+            return true;
+        });
+    }
+
+    eventQueue.erase (end, eventQueue.end());
 }
 
 void MidiCntrState::postHostController (int channel, int controller, int value)
@@ -148,8 +298,8 @@ void MidiCntrState::postHostNoteOff (int channel, int note)
 juce::Array<juce::int32> MidiCntrState::takeEvents()
 {
     const juce::ScopedLock sl (lock);
-    juce::Array<juce::int32> events (eventQueue);
-    eventQueue.clearQuick();
+    juce::Array<juce::int32> events (eventQueue.data(), (int) eventQueue.size());
+    eventQueue.clear();
     return events;
 }
 
@@ -177,6 +327,147 @@ int MidiCntrState::getNoteState (int note) const
 {
     const juce::ScopedLock sl (lock);
     return juce::isPositiveAndBelow (note, (int) noteState.size()) ? noteState[(size_t) note] : 0;
+}
+
+void MidiCntrState::queueNoteForHost (const juce::MidiMessage& message, juce::int64 stampMs)
+{
+    const juce::ScopedLock sl (lock);
+    pendingHostMidi.add (message, stampMs);
+}
+
+void MidiCntrState::queueNoteForHost (const juce::MidiMessage& message)
+{
+    queueNoteForHost (message, HostNoteQueue::nowMs());
+}
+
+//==============================================================================
+void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, int sampleRateHz)
+{
+    forwardedHostMidi.clear();
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        for (const auto metadata : midi)
+        {
+            const auto message = metadata.getMessage();
+
+            if (filterHostMidi (message))
+                addMasked (forwardedHostMidi, message, metadata.samplePosition);
+
+            postHostMidi (message);
+        }
+
+        // A block of no samples has nowhere to put the notes: they wait for the next one.
+        if (numSamples > 0)
+            pendingHostMidi.swapWith (blockNotes);
+    }
+
+    midi.clear();
+
+    if (! forwardedHostMidi.isEmpty())
+        ports->sendDelayed (forwardedHostMidi, getOutputDelayMs(), sampleRateHz);
+
+    if (blockNotes.isEmpty())
+        return;
+
+    // The notes keep their order and spacing, stretched or squeezed onto the block.
+    const auto& notes = blockNotes.getEvents();
+    const auto first = notes.front().stampMs;
+    const auto span = (double) (notes.back().stampMs - first + 1);
+
+    for (const auto& note : notes)
+    {
+        const auto position = std::nearbyint ((double) numSamples / span * (double) (note.stampMs - first));
+        midi.addEvent (note.message, juce::jlimit (0, numSamples - 1, (int) position));
+    }
+
+    blockNotes.clear();
+}
+
+bool MidiCntrState::filterHostMidi (const juce::MidiMessage& message)
+{
+    if (message.isNoteOnOrOff())
+    {
+        if (hasSevenBitData (message))
+            noteState[(size_t) message.getNoteNumber()] = message.isNoteOn() ? 1 : 0;
+
+        return true;
+    }
+
+    if (message.isController())
+    {
+        const auto controller = message.getControllerNumber() & 0x7f;
+        return controller == 1 || controller == 2 || controller >= 89;
+    }
+
+    return ! message.isProgramChange();
+}
+
+void MidiCntrState::postHostMidi (const juce::MidiMessage& message)
+{
+    if (! hasSevenBitData (message))
+        return;
+
+    const auto channel = message.getChannel();
+
+    if (message.isController())
+    {
+        const auto controller = message.getControllerNumber();
+        const auto value = message.getControllerValue();
+
+        if (controller == bankSelectLsb)
+        {
+            currentBank = value;
+            return;
+        }
+
+        if (controller == 0)
+            return;
+
+        postHostController (channel, controller, value);
+
+        if (controller == allNotesOff)
+            for (int note = 0; note < 128; ++note)
+                postHostNoteOff (channel, note);
+    }
+    else if (message.isProgramChange())
+    {
+        const auto program = message.getProgramChangeNumber();
+
+        if (program != currentProgram.exchange (program))
+            selectProgram (currentBank, program, true, false);
+    }
+    else if (message.isNoteOn())
+    {
+        postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::hostNoteOn, channel,
+                                                          message.getNoteNumber() * 128 + message.getVelocity()));
+    }
+    else if (message.isNoteOff())
+    {
+        postHostNoteOff (channel, message.getNoteNumber());
+    }
+    else if (message.isPitchWheel())
+    {
+        postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::hostPitchBend, channel, message.getPitchWheelValue()));
+    }
+}
+
+//==============================================================================
+void MidiCntrState::loadOutputDelays()
+{
+    const juce::ScopedLock sl (settingsLock);
+    delayTable.loadFromSettings (settings);
+    bufferRangeMode = 0;
+}
+
+void MidiCntrState::setOutputDelays (int mode, const juce::Array<int>& delaysMs)
+{
+    bufferRangeMode = mode;
+    delayTable.setDelays (delaysMs);
+
+    const juce::ScopedLock sl (settingsLock);
+    delayTable.storeInSettings (settings, mode);
 }
 
 //==============================================================================
@@ -269,6 +560,35 @@ void MidiCntrState::selectProgram (int bank, int program, bool send, bool notify
     editHolder->setEditProgram (source->getProgram (program));
     postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferReloaded, 0));
     sendProgramSelect (midiChannel, bank, program, send, notifyHost);
+}
+
+void MidiCntrState::loadCurrentProgram()
+{
+    const int slot = hostProgram;
+
+    if (! juce::isPositiveAndBelow (slot, ProgramLayout::programsPerBank))
+        return;
+
+    const auto program = editHolder->getProgram (slot);
+    editHolder->setEditProgram (program);
+
+    static constexpr int controllerValues[] = { 83, 87, 91, 94 };   // touch surface X, Y, A, G
+
+    for (size_t i = 0; i < assignableControllers.size(); ++i)
+        assignableControllers[i] = (juce::uint16) ProgramLayout::valueAt (program, controllerValues[i]);
+
+    sendEditBufferDump();
+    postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferReloaded, 0));
+}
+
+void MidiCntrState::sendEditBufferDump()
+{
+    ports->sendSysex (editHolder->buildEditBufferDump ((juce::uint8) deviceId.load()));
+}
+
+int MidiCntrState::getAssignableController (int output) const noexcept
+{
+    return juce::isPositiveAndBelow (output, (int) assignableControllers.size()) ? assignableControllers[(size_t) output].load() : -1;
 }
 
 AutoBank* MidiCntrState::getBank (int bank) const noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutoBank.h"
+#include "DelayTable.h"
 #include "HandlerComp.h"
 #include "HostNoteQueue.h"
 #include "MIDI_PORTS_Control.h"
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class MidiCntrState;
 
@@ -56,7 +58,12 @@ namespace TransferMode
     host's parameter and audio threads and the MIDI-input thread all enter it.
     Scalars are atomics, programs live in AutoBanks that lock themselves, and the
     model's recursive lock guards the event queue, the listeners, the note state,
-    the pending host MIDI and the HandlerComp queue. */
+    the pending host MIDI and the HandlerComp queue. The settings list has a lock
+    of its own, held across each write of the settings file.
+
+    Start-up reads the settings file and the bank store from the data folder and
+    opens the MIDI ports named in the port-names file; destruction closes the ports,
+    then writes the settings and the bank store. */
 class MidiCntrState final : public juce::MidiInputCallback
 {
 public:
@@ -79,9 +86,6 @@ public:
     void handleSysex (const juce::uint8* message, int size);
     void receiveProgramDump (const juce::uint8* message, int size);
 
-    /** Any thread; takes the model's lock. The notes waiting for the host, oldest first. */
-    juce::Array<HostNoteQueue::Event> takePendingHostMidi();
-
     /** An unterminated SysEx message longer than this is dropped. */
     static constexpr int maxSysexBytes = 65536;
 
@@ -99,8 +103,47 @@ public:
 
     //==============================================================================
     // Note state. Any thread; takes the model's lock.
+    /** Releases every note the host holds and drops the notes waiting for the host. */
     void clearNoteState();
     int getNoteState (int note) const;
+
+    /** Queues a note for the host's next audio block, stamped in milliseconds of a
+        64-bit counter that never wraps, and drops queued notes older than 500 ms. */
+    void queueNoteForHost (const juce::MidiMessage& message, juce::int64 stampMs);
+    void queueNoteForHost (const juce::MidiMessage& message);
+
+    //==============================================================================
+    // Host MIDI. Audio thread; takes the model's lock.
+    /** Forwards the host's MIDI to the synthesizer through the filter, mirrors it into
+        the model, and replaces it by the notes waiting for the host, spread over the
+        block. A block of no samples keeps those notes for the next block. */
+    void processHostMidi (juce::MidiBuffer& midi, int numSamples, int sampleRate);
+
+    /** True when a host message goes on to the synthesizer; keeps the note state. Lock held. */
+    bool filterHostMidi (const juce::MidiMessage& message);
+
+    /** Mirrors one host message into the model and the event queue. Lock held. */
+    void postHostMidi (const juce::MidiMessage& message);
+
+    /** Host MIDI that passed the filter in the last block, data bytes masked to 7 bits. Audio thread. */
+    const juce::MidiBuffer& getForwardedHostMidi() const noexcept   { return forwardedHostMidi; }
+
+    //==============================================================================
+    // Sample rate and output delay.
+    /** The delay in ms in force for the current sample rate. Any thread. */
+    int getOutputDelayMs() const noexcept    { return delayTable.getDelayMs (sampleRateIndex); }
+
+    /** Takes the delays from the settings, writing the default timing block first when
+        it is missing. Start-up, message thread. */
+    void loadOutputDelays();
+
+    /** The user's delays from the clock and latency settings. Message thread. */
+    void setOutputDelays (int mode, const juce::Array<int>& delaysMs);
+
+    const DelayTable& getDelayTable() const noexcept   { return delayTable; }
+
+    std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<int> sampleRateIndex { 0 }, blockSize { 0 }, bufferRangeMode { 0 };
 
     //==============================================================================
     // Parameter tables and values. Any thread.
@@ -143,12 +186,6 @@ public:
     static constexpr int programRequestType    = 6;
 
     //==============================================================================
-    // Output delays. The delay in force: any thread; takes the model's lock.
-    int getOutputDelayMs() const;
-    /** Message thread. */
-    void setOutputDelays (int mode, const juce::Array<int>& delays);
-
-    //==============================================================================
     // Ports, chosen by name. Message thread only.
     /** Menu index 0 is "NONE", k the k-th device of the system. */
     void selectInputPort (int menuIndex);
@@ -167,6 +204,14 @@ public:
     /** Loads a program of a bank into the edit buffer; a bank outside 0..7 or a
         program outside 0..127 has nothing to load and is ignored. */
     void selectProgram (int bank, int program, bool send, bool notifyHost);
+
+    /** Loads the current host program into the edit buffer, takes the touch-surface
+        controller numbers from it, sends it to the synthesizer and announces the reload.
+        Any thread that may change the edit buffer; a host program outside 0..127 loads nothing. */
+    void loadCurrentProgram();
+
+    /** The controller numbers of the touch surface's X, Y, A and G outputs; -1 for none. */
+    int getAssignableController (int output) const noexcept;
 
     AutoBank* getBank (int bank) const noexcept;
     AutoBank& getEditHolder() const noexcept   { return *editHolder; }
@@ -187,33 +232,48 @@ public:
     std::atomic<bool> transferActive { false }, receivingBank { false }, transferTimerOn { false };
     std::atomic<int> transferMode { TransferMode::none }, timerTask { 0 }, transferProgram { 0 }, transferBank { 0 };
 
-    /** Controller numbers of the touch surface's X, Y, A and G outputs; -1 for none. */
-    std::array<std::atomic<int>, 4> assignableControllers { -1, -1, -1, -1 };
+    //==============================================================================
+    // Settings. Any thread; every read, change and write takes the settings lock.
+    juce::String getSetting (int index) const;
+    /** Changes an entry of the list; an index outside the list changes nothing. */
+    void setSetting (int index, const juce::String& text);
+    juce::StringArray getSettings() const;
+    /** Writes the current list to the settings file; false when the file could not be written. */
+    bool writeSettings() const;
 
-    std::atomic<double> sampleRate { 44100.0 };
-    std::atomic<int> sampleRateIndex { 0 };
+    //==============================================================================
+    // Bank store: banks A to G between two marker texts. Thread that creates and
+    // destroys the model.
+    juce::MemoryBlock buildBankStore() const;
+    /** Replaces the bank store file; false when it could not be written. */
+    bool saveBankStore() const;
 
-    /** The persistent settings list. Message thread. */
-    juce::StringArray settings;
+    static constexpr const char* bankStoreFileName = "vokorvexdata.dat";
+    static constexpr int numStoredBanks = 7;
+    static constexpr size_t bankStoreSize = 14 + numStoredBanks * ProgramLayout::bankImageBytes + 13;
 
 private:
     void initialise();
+    void readSettings();
+    void loadBanks();
     void buildHostParameterTables();
     void dropStaleEvents();   // lock held
+    void sendEditBufferDump();
     void openSavedPorts();
-    void loadOutputDelays();
     void readPortNames();
     void writePortNames();
-    void queueNoteForHost (const juce::MidiMessage& message);
     void joinSysex (const juce::uint8* data, int size);   // MIDI-input thread
 
     juce::CriticalSection lock;
-    juce::Array<juce::int32> eventQueue;
+    juce::CriticalSection settingsLock;
+    juce::StringArray settings;
+    std::vector<juce::int32> eventQueue;   // reserved once: the audio thread posts too
     juce::Array<MidiCntrStateListener*> listeners;
     std::array<juce::uint8, 128> noteState {};
-    HostNoteQueue pendingHostMidi;
-    juce::Array<int> delayTable;
-    int bufferRangeMode = 0;
+    HostNoteQueue pendingHostMidi;        // guarded by the lock
+    HostNoteQueue blockNotes;             // audio thread
+    juce::MidiBuffer forwardedHostMidi;   // audio thread
+    DelayTable delayTable;
 
     // MIDI-input thread only.
     juce::Array<juce::uint8> sysexBuffer;
@@ -222,6 +282,7 @@ private:
     juce::Array<juce::int16> parameterMax, parameterTextKind;
     juce::Array<juce::uint16> valueToHost, hostToValue;
     std::array<std::atomic<int>, 4> extraValues {};
+    std::array<std::atomic<int>, 4> assignableControllers { -1, -1, -1, -1 };
 
     std::array<std::unique_ptr<AutoBank>, numBanks> banks;
     std::unique_ptr<AutoBank> editHolder;

@@ -3,17 +3,11 @@
 
 #include "MidiCntrState.h"
 #include "DataFolder.h"
+#include "SafeFileWrite.h"
 #include "SysexMessages.h"
 
 namespace
 {
-    constexpr int settingsTimingMarkerEntry = 10;
-    constexpr int settingsFirstDelayEntry   = 11;
-    constexpr int settingsRangeModeEntry    = 17;
-    constexpr int settingsSeventhDelayEntry = 18;
-    constexpr int numRateDelays             = 6;
-    constexpr int delayRangeLimit           = 100;
-
     constexpr int lastBankOfReceiveAll = 6;   // G: "H-XL" is never received
     constexpr int numPortNames = 3;
     const juce::String noPortName ("NONE");
@@ -249,18 +243,6 @@ bool MidiCntrState::handleParameterController (int controller, int value)
     return true;
 }
 
-void MidiCntrState::queueNoteForHost (const juce::MidiMessage& message)
-{
-    const juce::ScopedLock sl (lock);
-    pendingHostMidi.add (message, HostNoteQueue::nowMs());
-}
-
-juce::Array<HostNoteQueue::Event> MidiCntrState::takePendingHostMidi()
-{
-    const juce::ScopedLock sl (lock);
-    return pendingHostMidi.take();
-}
-
 //==============================================================================
 void MidiCntrState::handleSysex (const juce::uint8* message, int size)
 {
@@ -270,6 +252,10 @@ void MidiCntrState::handleSysex (const juce::uint8* message, int size)
     {
         case SysexMessages::editBufferDumpType:
             synthAnswered = true;
+
+            if (connectionCheckOpen)
+                writeSettings();
+
             receiveProgramDump (message, size);
             postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferDumpTaken, 0));
             break;
@@ -487,61 +473,6 @@ void MidiCntrState::sendDumpRequest (int type, int program)
 }
 
 //==============================================================================
-int MidiCntrState::getOutputDelayMs() const
-{
-    const juce::ScopedLock sl (lock);
-    return bufferRangeMode < delayRangeLimit ? delayTable[sampleRateIndex] : 0;
-}
-
-void MidiCntrState::loadOutputDelays()
-{
-    constexpr auto validTimingBlock = "333";
-
-    while (settings.size() <= settingsSeventhDelayEntry)
-        settings.add ({});
-
-    if (settings[settingsTimingMarkerEntry] != validTimingBlock)
-    {
-        settings.set (settingsTimingMarkerEntry, validTimingBlock);
-
-        for (int i = 0; i < numRateDelays; ++i)
-            settings.set (settingsFirstDelayEntry + i, "0");
-
-        settings.set (settingsRangeModeEntry, "402");
-        settings.set (settingsSeventhDelayEntry, "0");
-    }
-
-    const juce::ScopedLock sl (lock);
-    delayTable.clearQuick();
-
-    for (int i = 0; i < numRateDelays; ++i)
-        delayTable.add (settings[settingsFirstDelayEntry + i].getIntValue());
-
-    delayTable.add (settings[settingsSeventhDelayEntry].getIntValue());
-    bufferRangeMode = 0;
-}
-
-void MidiCntrState::setOutputDelays (int mode, const juce::Array<int>& delays)
-{
-    {
-        const juce::ScopedLock sl (lock);
-        bufferRangeMode = mode;
-        delayTable = delays;
-    }
-
-    while (settings.size() <= settingsSeventhDelayEntry)
-        settings.add ({});
-
-    settings.set (settingsTimingMarkerEntry, "333");
-
-    for (int i = 0; i < numRateDelays; ++i)
-        settings.set (settingsFirstDelayEntry + i, juce::String (delays[i]));
-
-    settings.set (settingsRangeModeEntry, juce::String (mode));
-    settings.set (settingsSeventhDelayEntry, juce::String (delays[numRateDelays]));
-}
-
-//==============================================================================
 void MidiCntrState::openSavedPorts()
 {
     ports = std::make_unique<MIDI_PORTS_Control> (devices);
@@ -607,7 +538,7 @@ void MidiCntrState::selectOutputPort (int menuIndex)
 
 juce::File MidiCntrState::getPortsSettingsFile()
 {
-    return getDataFolder().getChildFile ("voplports.dat");
+    return getDataFile ("voplports.dat");
 }
 
 void MidiCntrState::loadOrSavePortNames (int mode)

@@ -1,6 +1,5 @@
+#include "DataFileTestSupport.h"
 #include "KorvexAudioProcessor.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -40,7 +39,7 @@ namespace
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
-    class ProcessorTest : public testing::Test
+    class ProcessorTest : public FreshDataFolderTest
     {
     protected:
         ProcessorTest()            { processor.addListener (&host); }
@@ -185,16 +184,33 @@ TEST_F (ProcessorTest, SoundParameterGestureClosesTwoHundredMillisecondsAfterThe
         pumpMessages (50);
     }
 
-    const auto lastChange = host.calls.back().timeMs;
-    pumpMessages (400);
+    pumpMessages (500);
 
-    EXPECT_EQ (host.count ('b'), 1);
     EXPECT_EQ (host.count ('v'), 10);
-    ASSERT_EQ (host.count ('e'), 1);
-    EXPECT_EQ (host.calls.front().what, 'b');
-    EXPECT_EQ (host.calls.back().what, 'e');
-    EXPECT_GE (host.calls.back().timeMs - lastChange, 150.0);
     EXPECT_EQ (model().getProgramValue (20), 10);
+
+    // Every gesture opens before its first value and ends at least 200 ms after its
+    // last one; a machine too busy to keep the 50 ms pace may split the run in two.
+    bool open = false;
+    int gapsOf200 = 0;
+    double lastValueMs = 0.0;
+
+    for (const auto& call : host.calls)
+    {
+        if (call.what == 'b') { EXPECT_FALSE (open); open = true; }
+        if (call.what == 'e') { EXPECT_TRUE (open); open = false; EXPECT_GE (call.timeMs - lastValueMs, 199.0); }
+
+        if (call.what == 'v')
+        {
+            EXPECT_TRUE (open);
+            gapsOf200 += (lastValueMs > 0.0 && call.timeMs - lastValueMs >= 200.0) ? 1 : 0;
+            lastValueMs = call.timeMs;
+        }
+    }
+
+    EXPECT_FALSE (open);
+    EXPECT_EQ (host.count ('b'), 1 + gapsOf200);
+    EXPECT_EQ (host.count ('e'), 1 + gapsOf200);
 }
 
 TEST_F (ProcessorTest, PerformanceParameterGestureClosesAtOnce)

@@ -1,6 +1,5 @@
+#include "DataFileTestSupport.h"
 #include "MidiCntrState.h"
-
-#include <gtest/gtest.h>
 
 namespace
 {
@@ -10,7 +9,7 @@ namespace
         int calls = 0;
     };
 
-    class ModelTest : public testing::Test
+    class ModelTest : public FreshDataFolderTest
     {
     protected:
         MidiCntrState model;
@@ -20,7 +19,7 @@ namespace
 TEST_F (ModelTest, FreshStartHasChannelOneDefaultEditBufferAndHostPrograms)
 {
     EXPECT_EQ (model.midiChannel, 1);
-    EXPECT_EQ (model.settings[41], "1");
+    EXPECT_EQ (model.getSetting (41), "1");
     EXPECT_EQ (model.currentBank, 0);
     EXPECT_EQ (model.currentProgram, 0);
     EXPECT_EQ (model.getEditHolder().getEditBufferName(), "Preset      Default PROG");

@@ -276,8 +276,8 @@ TEST_F (LinkTest, RepeatedControllerBytesAreNotSentAgain)
 TEST_F (LinkTest, SoundControllersWaitForTheOutputDelayAndPerformanceOnesDoNot)
 {
     model().setOutputDelays (0, { 150, 0, 0, 0, 0, 0, 0 });
-    EXPECT_EQ (model().settings[11], "150");
-    EXPECT_EQ (model().settings[10], "333");
+    EXPECT_EQ (model().getSetting (11), "150");
+    EXPECT_EQ (model().getSetting (10), "333");
     EXPECT_EQ (model().getOutputDelayMs(), 150);
 
     model().setProgramValue (32, 0);

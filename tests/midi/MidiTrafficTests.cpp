@@ -468,23 +468,53 @@ TEST_F (LinkTest, IncomingChannelMessagesPostEventsAndReachTheHost)
 
 TEST_F (LinkTest, TouchSurfaceControllersGoToTheirHostParameters)
 {
-    model().assignableControllers[0] = 5;
+    // The controller numbers come with the program that the host loads.
+    const auto assignTouchX = [&] (int controller)
+    {
+        auto record = model().getEditHolder().getProgram (0);
+        record.set (83, (juce::int16) controller);
+        model().getEditHolder().storeProgram (0, record);
+        model().hostProgram = 0;
+        synth.clearReceived();
+        model().loadCurrentProgram();
+        heard (1);
+        synth.clearReceived();
+    };
+
+    struct Case
+    {
+        const char* what;
+        int controller;   // -1: none assigned yet
+        std::vector<Bytes> sent;
+    };
+
+    const Case cases[] =
+    {
+        { "none assigned",        -1, {} },
+        { "controller 12",        12, { { 0xb0, 12, 45 } } },
+        { "controller 0: none",   0,  {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        if (c.controller >= 0)
+            assignTouchX (c.controller);
+
+        model().sendParameterToSynth (69, 45);
+        EXPECT_EQ (heardAfterSettling(), c.sent);
+    }
+
+    // From the synthesizer, the assigned controller goes to host parameter 52.
+    assignTouchX (5);
+    model().getHandlerComp().takeChanges();
     model().handleIncomingMidiMessage (nullptr, juce::MidiMessage::controllerEvent (1, 5, 64));
 
     const auto changes = model().getHandlerComp().takeChanges();
     ASSERT_EQ (changes.size(), 1);
     EXPECT_EQ (changes[0].hostIndex, 52);
     EXPECT_FLOAT_EQ (changes[0].value, 64.0f / 127.0f);
-
-    // And out again, on the assigned controller; with none assigned nothing goes.
-    for (int controller : { 12, 0, -1 })
-    {
-        synth.clearReceived();
-        model().assignableControllers[0] = controller;
-        model().sendParameterToSynth (69, 33 + controller);
-        const auto expected = controller > 0 ? std::vector<Bytes> { { 0xb0, controller, 33 + controller } } : std::vector<Bytes>();
-        EXPECT_EQ (heardAfterSettling(), expected);
-    }
 }
 
 TEST_F (LinkTest, SysexIsJoinedFromPartsAndAnEndlessOneIsDropped)
@@ -557,14 +587,12 @@ TEST_F (LinkTest, KeyboardNotesGoToTheSynthAndTheHost)
 
         EXPECT_EQ (c.toSynth.empty() ? heardAfterSettling() : heard (c.toSynth.size()), c.toSynth);
 
-        const auto pending = model().takePendingHostMidi();
-        ASSERT_EQ (pending.size(), c.toHost.empty() ? 0 : 1);
+        juce::MidiBuffer block;
+        model().processHostMidi (block, 512, 44100);
+        ASSERT_EQ (block.getNumEvents(), c.toHost.empty() ? 0 : 1);
 
-        if (! c.toHost.empty())
-        {
-            const auto& message = pending.getReference (0).message;
-            EXPECT_EQ (Bytes (message.getRawData(), message.getRawData() + message.getRawDataSize()), c.toHost);
-        }
+        for (const auto metadata : block)
+            EXPECT_EQ (Bytes (metadata.data, metadata.data + metadata.numBytes), c.toHost);
     }
 }
 
@@ -597,10 +625,9 @@ TEST (HostNoteQueue, StampsDoNotWrapAndNotesOlderThan500MsGo)
 
         std::vector<juce::int64> kept;
 
-        for (const auto& e : queue.take())
+        for (const auto& e : queue.getEvents())
             kept.push_back (e.stampMs);
 
         EXPECT_EQ (kept, c.kept);
-        EXPECT_TRUE (queue.take().isEmpty());
     }
 }

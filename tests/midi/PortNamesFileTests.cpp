@@ -129,5 +129,6 @@ TEST_F (PortNamesTest, TheFileIsNeverMissingWhileItIsRewritten)
     done = true;
     reader.join();
     EXPECT_EQ (missingOrPartial.load(), 0);
-    EXPECT_EQ (file.getParentDirectory().findChildFiles (juce::File::findFiles, false).size(), 1);
+    EXPECT_EQ (file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*voplports*").size(), 1)
+        << "no temporary file is left behind";
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
+
+/** The one place where the widgets get their pictures. A picture is named by its
+    embedded resource name (for example "knob_strip_png") and decoded once through
+    the image cache, so every instance of every control shares the same image.
+    Message thread only. */
+class ImageLoader final
+{
+public:
+    /** The picture of that name; an invalid image when no such picture exists. */
+    static juce::Image load (const char* resourceName);
+
+    /** While one of these lives, load() asks its function first; an invalid image
+        from the function falls through to the embedded picture. Tests use it to
+        draw flat colour strips in place of the artwork. */
+    class ScopedSubstitute final
+    {
+    public:
+        explicit ScopedSubstitute (std::function<juce::Image (const juce::String& resourceName)>);
+        ~ScopedSubstitute();
+
+    private:
+        std::function<juce::Image (const juce::String&)> substitute;
+        const std::function<juce::Image (const juce::String&)>* previous = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedSubstitute)
+    };
+
+private:
+    ImageLoader() = delete;
+};

@@ -1,0 +1,153 @@
+#include "MidiClockGenerator.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr double defaultTempo = 120.0;
+    constexpr juce::uint8 timingClock = 0xf8, continueByte = 0xfb, stopByte = 0xfc, songPositionByte = 0xf2;
+
+    // Sample counts beyond this are not real sessions; they would overflow the arithmetic below.
+    constexpr double largestSampleCount = 1.0e18;
+
+    bool isUsable (double value) noexcept
+    {
+        return std::isfinite (value) && value > 0.0;
+    }
+
+    /** Nearest integer with halves rounded up, as the clock grid and the loop distance are measured. */
+    juce::int64 roundHalfUp (double value) noexcept
+    {
+        const auto whole = std::floor (value);
+        return (juce::int64) whole + (value - whole >= 0.5 ? 1 : 0);
+    }
+}
+
+juce::int64 MidiClockGenerator::samplesPerClock (double bpm, double sampleRate) noexcept
+{
+    if (! isUsable (bpm) || ! isUsable (sampleRate))
+        return 0;
+
+    const auto tick = std::nearbyint (sampleRate * 60.0 / (bpm * 24.0));
+    return tick < largestSampleCount ? (juce::int64) tick : 0;
+}
+
+void MidiClockGenerator::addByte (juce::MidiBuffer& out, juce::uint8 byte, int samplePosition)
+{
+    out.addEvent (&byte, 1, samplePosition);
+}
+
+void MidiClockGenerator::sendSongPosition (double positionInQuarterNotes, juce::MidiBuffer& out)
+{
+    const auto sixteenths = (juce::int64) std::ceil (juce::jlimit (-largestSampleCount, largestSampleCount, positionInQuarterNotes * 4.0));
+    const juce::uint8 bytes[] = { songPositionByte, (juce::uint8) (sixteenths & 0x7f), (juce::uint8) ((sixteenths >> 7) & 0x7f) };
+    out.addEvent (bytes, 3, 0);
+}
+
+void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& position,
+                                   juce::MidiBuffer& out, int numSamples, double sampleRate)
+{
+    const auto bpm = position.getBpm().orFallback (defaultTempo);
+    const auto start = position.getPpqPosition().orFallback (0.0);
+    const auto loop = position.getLoopPoints().orFallback (juce::AudioPlayHead::LoopPoints {});
+    const auto samplesPerQuarter = isUsable (bpm) ? 60.0 / bpm * sampleRate : 0.0;
+    const auto blockStart = samplesPerQuarter * start;
+
+    if (! isUsable (samplesPerQuarter) || ! std::isfinite (start) || std::abs (blockStart) >= largestSampleCount)
+        return;
+
+    const auto quartersPerSample = bpm / 60.0 / sampleRate;
+    const auto tolerance = sampleRate * toleranceSeconds * quartersPerSample;
+    const auto jump = start < lastPosition - tolerance || start > lastPosition + tolerance;
+    const auto nextSixteenth = std::ceil (start * 4.0) * 0.25;
+
+    if (! (position.getIsPlaying() || position.getIsRecording()))
+    {
+        if (running || jump)
+        {
+            addByte (out, stopByte, 0);
+            sendSongPosition (start, out);
+        }
+
+        lastPosition = start;
+        flags = continuePending;
+        running = false;
+        return;
+    }
+
+    if (! running)
+    {
+        boundary = nextSixteenth;
+
+        if (jump)
+            sendSongPosition (boundary, out);
+    }
+    else if (jump)
+    {
+        boundary = nextSixteenth;
+
+        if (flags == 0)
+        {
+            addByte (out, stopByte, 0);
+            sendSongPosition (start, out);
+            flags = continuePending;
+        }
+        else if (stopAtLoopEnd)
+        {
+            sendSongPosition (start, out);
+            flags = continuePending;
+        }
+        else
+        {
+            flags = 0;
+        }
+    }
+
+    running = true;
+
+    if (numSamples <= 0)
+        return;
+
+    const auto tick = samplesPerClock (bpm, sampleRate);
+    const auto looping = position.getIsLooping() && loop.ppqStart != loop.ppqEnd;
+
+    // Continue and the stop before the loop end fall on single samples; once both are
+    // settled for this block nothing else needs the per-sample walk.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto watchLoopEnd = looping && (flags & stopBeforeLoopEndSent) == 0;
+
+        if ((flags & continuePending) == 0 && ! watchLoopEnd)
+            break;
+
+        const auto here = start + i * quartersPerSample;
+
+        if (here < boundary)
+            continue;
+
+        if ((flags & continuePending) != 0)
+        {
+            addByte (out, continueByte, i);
+            flags &= (juce::uint8) ~continuePending;
+        }
+
+        if (watchLoopEnd && roundHalfUp (std::abs (loop.ppqEnd - here) * samplesPerQuarter) <= tick)
+        {
+            if (stopAtLoopEnd)
+                addByte (out, stopByte, i);
+
+            flags |= stopBeforeLoopEndSent;
+        }
+    }
+
+    lastPosition = start + (numSamples - 1) * quartersPerSample;
+
+    if (! enabled || tick <= 0)
+        return;
+
+    // Clocks fall where the absolute sample count, from song position 0, is a multiple of the tick.
+    const auto phase = ((roundHalfUp (blockStart) % tick) + tick) % tick;
+
+    for (auto i = phase == 0 ? 0 : tick - phase; i < numSamples; i += tick)
+        addByte (out, timingClock, (int) i);
+}

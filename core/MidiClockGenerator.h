@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** Turns the host's transport into MIDI real-time messages for the synthesizer:
+    timing clocks (24 per quarter note), continue, stop and song position pointers,
+    each at a sample position within the block it is given.
+
+    Audio thread only: the processor calls it under its clock lock, and prepare and
+    release change the enabled flag under the same lock. */
+class MidiClockGenerator final
+{
+public:
+    MidiClockGenerator() = default;
+
+    /** Adds the messages of a block of numSamples samples that began at the given
+        transport position; a position without a tempo counts as 120 BPM. A tempo or
+        sample rate that is not a positive finite number, or a position that is not
+        finite, produces nothing and leaves the generator as it was. */
+    void generate (const juce::AudioPlayHead::PositionInfo& position,
+                   juce::MidiBuffer& out, int numSamples, double sampleRate);
+
+    /** Adds a song position pointer for the sixteenth note at or after the position, at sample 0. */
+    static void sendSongPosition (double positionInQuarterNotes, juce::MidiBuffer& out);
+
+    /** Samples per timing clock, to the nearest integer with halves to even; 0 when
+        the tempo or rate is unusable or the tick rounds to nothing. */
+    static juce::int64 samplesPerClock (double bpm, double sampleRate) noexcept;
+
+    /** Timing clocks are produced; continue, stop and song position are produced either way. */
+    bool enabled = true;
+
+    /** Stop shortly before the loop end, and send a song position after a jump while playing. */
+    bool stopAtLoopEnd = true;
+
+private:
+    enum Flags : juce::uint8
+    {
+        stopBeforeLoopEndSent = 1,
+        continuePending       = 2
+    };
+
+    static void addByte (juce::MidiBuffer& out, juce::uint8 byte, int samplePosition);
+
+    bool running = false;
+    double lastPosition = -999.0;
+    double toleranceSeconds = 0.001;
+    double boundary = 0.0;
+    juce::uint8 flags = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiClockGenerator)
+};

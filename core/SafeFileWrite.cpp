@@ -1,0 +1,31 @@
+#include "SafeFileWrite.h"
+
+bool replaceFileContent (const juce::File& target, const void* data, size_t size)
+{
+    if (target == juce::File() || target.isDirectory() || (data == nullptr && size > 0))
+        return false;
+
+    if (! target.getParentDirectory().createDirectory())
+        return false;
+
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (out.failedToOpen())
+            return false;
+
+        const auto written = size == 0 || out.write (data, size);
+        out.flush();
+
+        if (! written || out.getStatus().failed())
+            return false;
+    }
+
+    // A full disk can still leave a short file behind a stream that reported no error.
+    if (temporary.getFile().getSize() != (juce::int64) size)
+        return false;
+
+    return temporary.overwriteTargetFileWithTemporary();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The settings file: a list of texts, each written as "^|" + entry + "|^", back to
+    back in UTF-8. Plain functions, any thread; the model serialises its own use. */
+namespace SettingsFile
+{
+    constexpr const char* fileName = "voplugsts.dat";
+
+    /** Entries kept from the file; the model appends its working entries after them. */
+    constexpr int numStoredEntries = 60;
+    constexpr int numWorkingEntries = 32;
+
+    /** Meanings of the entries the plug-in reads or writes. */
+    enum SettingsEntry
+    {
+        version            = 0,
+        connectionCheckA   = 1,
+        connectionCheckB   = 2,
+        editorWidth        = 6,
+        editorHeight       = 7,
+        delayBlockMarker   = 10,
+        firstOutputDelay   = 11,
+        bufferRangeMode    = 17,
+        seventhOutputDelay = 18,
+        midiChannel        = 41,
+        clockOutput        = 43
+    };
+
+    /** The 60 entries of a fresh installation. */
+    juce::StringArray defaultEntries();
+
+    juce::String joinSettings (const juce::StringArray& entries);
+
+    /** The marked entries in the text, in order; text outside the markers is ignored. */
+    juce::StringArray splitSettings (const juce::String& text);
+
+    /** The file's text, or an empty text when the file is missing or holds under 6 characters. */
+    juce::String readSettingsText (const juce::File& file);
+
+    /** Replaces the file with the text, line feeds written as CR LF; false when that failed. */
+    bool writeSettingsText (const juce::File& file, const juce::String& text);
+}

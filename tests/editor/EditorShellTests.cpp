@@ -1,0 +1,87 @@
+#include "ComponentDriver.h"
+#include "KorvexAudioProcessor.h"
+#include "KorvexAudioProcessorEditor.h"
+#include "MainComp.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::unique_ptr<KorvexAudioProcessorEditor> openEditor (KorvexAudioProcessor& processor)
+{
+    return std::unique_ptr<KorvexAudioProcessorEditor> (dynamic_cast<KorvexAudioProcessorEditor*> (processor.createEditor()));
+}
+
+juce::ResizableCornerComponent* findResizeCorner (juce::Component& editor)
+{
+    for (auto* child : editor.getChildren())
+        if (auto* corner = dynamic_cast<juce::ResizableCornerComponent*> (child))
+            return corner;
+
+    return nullptr;
+}
+
+TEST (EditorShell, OpensAtTheKeptSizeWithTheHubOverItAndTheCornerInItsCorner)
+{
+    KorvexAudioProcessor processor;
+    processor.editorWidth = 1200;
+    processor.editorHeight = 600;
+
+    auto editor = openEditor (processor);
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1200, 600));
+    EXPECT_EQ (editor->getMainComp()->getBounds(), juce::Rectangle<int> (0, 0, 1200, 600));
+
+    auto* corner = findResizeCorner (*editor);
+    ASSERT_NE (corner, nullptr);
+    EXPECT_EQ (corner->getBounds(), juce::Rectangle<int> (1184, 584, 16, 16));
+    EXPECT_EQ (editor->getIndexOfChildComponent (corner), editor->getNumChildComponents() - 1) << "on top of the hub";
+}
+
+TEST (EditorShell, TakesTheCommandsTheProcessorLeavesForIt)
+{
+    KorvexAudioProcessor processor;
+    auto editor = openEditor (processor);
+    processor.getModel().hostSlotOpen = true;
+
+    for (const auto program : { 3, 4, 5 })
+        processor.setCurrentProgram (program);
+
+    ComponentDriver::pump (30);
+    EXPECT_TRUE (processor.takeCommandBytes().isEmpty());
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
+}
+
+TEST (EditorShell, DraggingTheCornerResizesWithinTheLimitsAndTheNextEditorOpensAtTheNewSize)
+{
+    struct Case { int dx, dy, width, height; };
+    const Case cases[] =
+    {
+        { 50, -20, 1250, 580 },
+        { 1000, 1000, 1505, 739 },
+        { -2000, -2000, 301, 100 },
+        { -899, 0, 301, 600 },
+    };
+
+    for (const auto& c : cases)
+    {
+        KorvexAudioProcessor processor;
+        processor.editorWidth = 1200;
+        processor.editorHeight = 600;
+
+        {
+            auto editor = openEditor (processor);
+            ComponentDriver mouse (*findResizeCorner (*editor));
+            mouse.press ({ 8, 8 });
+            mouse.drag ({ 8 + c.dx, 8 + c.dy });
+            mouse.release();
+
+            EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, c.width, c.height)) << c.dx << ", " << c.dy;
+            EXPECT_EQ (editor->getMainComp()->getBounds(), editor->getLocalBounds());
+        }
+
+        EXPECT_EQ (juce::Point<int> (processor.editorWidth, processor.editorHeight), juce::Point<int> (c.width, c.height));
+        EXPECT_EQ (openEditor (processor)->getBounds(), juce::Rectangle<int> (0, 0, c.width, c.height)) << "reopened";
+    }
+}
+}

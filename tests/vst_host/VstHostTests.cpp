@@ -1,0 +1,446 @@
+#include "VstTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+    constexpr int numParameters = 315;
+    constexpr int numPrograms = 128;
+    const std::string defaultProgramName = "Preset      Default PROG";
+
+    // The largest integer value behind each host parameter.
+    int parameterMaximum (int index)
+    {
+        if (index <= 28)                                   return 255;
+        if (index == 29 || index == 32 || index == 35)     return 3;
+        if (index <= 38)                                   return 5;
+        if (index <= 51)                                   return 1;
+        if (index == 89)                                   return 6;
+        if (index == 313)                                  return 16383;
+        return 127;
+    }
+
+    float normalised (int value, int maximum)
+    {
+        return (float) value / (float) maximum;
+    }
+
+    std::string padName (const std::string& name)
+    {
+        return name + std::string (24 - name.size(), ' ');
+    }
+
+    // Loads, opens and starts the plug-in in the order a DAW does before playing.
+    void startPlugin (VstTestHost& host)
+    {
+        ASSERT_EQ (host.load (KORVEX_PLUGIN_PATH), "");
+        host.open();
+        host.setSampleRate (44100.0);
+        host.setBlockSize (512);
+        host.resume();
+    }
+
+    std::vector<float> allParameters (VstTestHost& host)
+    {
+        std::vector<float> values;
+
+        for (int index = 0; index < numParameters; ++index)
+            values.push_back (host.getParameter (index));
+
+        return values;
+    }
+
+    class LoadedPlugin : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_NO_FATAL_FAILURE (startPlugin (host));
+        }
+
+        VstTestHost host;
+    };
+}
+
+//==============================================================================
+TEST_F (LoadedPlugin, AnswersWithItsIdentity)
+{
+    const auto& effect = host.getEffect();
+
+    struct NumberCase { const char* item; long actual; long expected; };
+    const NumberCase numbers[] {
+        { "unique id",      effect.uniqueID,                       CCONST ('O', 'k', 'x', 'a') },
+        { "version",        effect.version,                        0x30002 },
+        { "vendor version", host.getVendorVersion(),               0x30002 },
+        { "category",       host.getCategory(),                    kPlugCategSynth },
+        { "flags",          (long) effect.flags,                   effFlagsHasEditor | effFlagsCanReplacing
+                                                                       | effFlagsProgramChunks | effFlagsIsSynth },
+        { "inputs",         effect.numInputs,                      2 },
+        { "outputs",        effect.numOutputs,                     2 },
+        { "parameters",     effect.numParams,                      numParameters },
+        { "programs",       effect.numPrograms,                    numPrograms },
+        { "latency",        effect.initialDelay,                   0 },
+        { "accepts MIDI",   host.canDo ("receiveVstMidiEvent"),    1 },
+        { "produces MIDI",  host.canDo ("sendVstMidiEvent"),       1 },
+    };
+
+    for (const auto& c : numbers)
+        EXPECT_EQ (c.actual, c.expected) << c.item;
+
+    struct TextCase { const char* item; std::string actual; const char* expected; };
+    const TextCase texts[] {
+        { "unique id",   VstTestHost::toFourCharCode (effect.uniqueID), "Okxa" },
+        { "effect name", host.getEffectName(),                          "Orvalen Korvex" },
+        { "product",     host.getProductString(),                       "Orvalen Korvex" },
+        { "vendor",      host.getVendorString(),                        "Vrelwerk" },
+    };
+
+    for (const auto& c : texts)
+        EXPECT_EQ (c.actual, c.expected) << c.item;
+
+    EXPECT_NE (effect.processReplacing, nullptr);
+}
+
+TEST_F (LoadedPlugin, EditorOpensAtTheSizeForNoDisplay)
+{
+    const auto size = host.getEditorSize();
+
+    ASSERT_TRUE (size.has_value());
+    EXPECT_EQ (size->width, 978);
+    EXPECT_EQ (size->height, 480);
+}
+
+TEST_F (LoadedPlugin, NamesEveryParameter)
+{
+    std::vector<int> unnamed;
+
+    for (int index = 0; index < numParameters; ++index)
+        if (host.getParameterName (index).empty())
+            unnamed.push_back (index);
+
+    EXPECT_TRUE (unnamed.empty()) << unnamed.size() << " parameters without a name, the first " << unnamed.front();
+}
+
+// A host asks for the value text and label of every parameter it shows; the
+// texts themselves are checked where they are made, here the plug-in only has to answer.
+TEST_F (LoadedPlugin, AnswersForEveryParameterText)
+{
+    for (int index = 0; index < numParameters; ++index)
+    {
+        host.getParameterDisplay (index);
+        host.getParameterLabel (index);
+    }
+}
+
+TEST_F (LoadedPlugin, StartsWithEveryProgramAtTheDefault)
+{
+    EXPECT_EQ (host.getProgram(), 0);
+    EXPECT_EQ (host.getProgramName(), defaultProgramName);
+
+    for (int index = 0; index < numPrograms; ++index)
+        EXPECT_EQ (host.getProgramNameIndexed (index).value_or ("<none>"), defaultProgramName) << "program " << index;
+
+    EXPECT_FALSE (host.getProgramNameIndexed (numPrograms).has_value());
+}
+
+TEST_F (LoadedPlugin, RenamesTheCurrentProgramOnly)
+{
+    host.setProgram (3);
+    host.setProgramName ("Round Trip");
+
+    EXPECT_EQ (host.getProgram(), 3);
+    EXPECT_EQ (host.getProgramName(), padName ("Round Trip"));
+    EXPECT_EQ (host.getProgramNameIndexed (3).value_or ("<none>"), padName ("Round Trip"));
+    EXPECT_EQ (host.getProgramNameIndexed (2).value_or ("<none>"), defaultProgramName);
+    EXPECT_EQ (host.getProgramNameIndexed (4).value_or ("<none>"), defaultProgramName);
+}
+
+//==============================================================================
+TEST_F (LoadedPlugin, VolumeStartsAt100)
+{
+    EXPECT_EQ (host.getParameter (64), normalised (100, 127));
+}
+
+TEST_F (LoadedPlugin, ScalesAndRoundsHostValues)
+{
+    struct Case { int index; float set; int expected; };
+    const Case cases[] {
+        { 0,   0.5f, 128 },   // 127.5 rounds to even
+        { 89,  1.0f, 6 },     // the highest bank the host reaches
+        { 313, 0.5f, 8192 },  // 8191.5 rounds to even
+        { 29,  0.5f, 2 }, { 32, 0.5f, 2 }, { 35, 0.5f, 2 },                                   // 1.5
+        { 30,  0.5f, 2 }, { 31, 0.5f, 2 }, { 33, 0.5f, 2 }, { 34, 0.5f, 2 },
+        { 36,  0.5f, 2 }, { 37, 0.5f, 2 }, { 38, 0.5f, 2 },                                   // 2.5
+        { 52,  0.5f, 64 }, { 57, 0.5f, 64 }, { 64, 0.5f, 64 }, { 200, 0.5f, 64 }, { 314, 0.5f, 64 }, // 63.5
+    };
+
+    for (const auto& c : cases)
+    {
+        host.setParameter (c.index, c.set);
+        EXPECT_EQ (host.getParameter (c.index), normalised (c.expected, parameterMaximum (c.index)))
+            << "parameter " << c.index << " set to " << c.set;
+    }
+
+    for (int index = 39; index <= 51; ++index)
+    {
+        host.setParameter (index, 1.0f);
+        host.setParameter (index, 0.5f);
+        EXPECT_EQ (host.getParameter (index), 0.0f) << "parameter " << index << ": 0.5 rounds to even";
+    }
+}
+
+TEST_F (LoadedPlugin, EveryParameterKeepsEveryStepOfItsRange)
+{
+    for (int index = 0; index < numParameters; ++index)
+    {
+        const auto maximum = parameterMaximum (index);
+        std::vector<int> steps { maximum / 2, 0, 1, maximum - 1, maximum, maximum / 2 + 1 };
+
+        if (maximum <= 6)
+        {
+            steps.clear();
+
+            for (int step = maximum; step >= 0; --step)
+                steps.push_back (step);
+        }
+
+        for (const auto step : steps)
+        {
+            host.setParameter (index, normalised (step, maximum));
+            EXPECT_EQ (host.getParameter (index), normalised (step, maximum))
+                << "parameter " << index << " at " << step << " of " << maximum;
+        }
+    }
+}
+
+TEST_F (LoadedPlugin, IgnoresParametersItDoesNotHave)
+{
+    const auto before = allParameters (host);
+
+    for (const auto index : { numParameters, 400, -1 })
+    {
+        host.setParameter (index, 0.5f);
+        EXPECT_EQ (host.getParameter (index), 0.0f) << "parameter " << index;
+    }
+
+    EXPECT_EQ (allParameters (host), before);
+}
+
+TEST_F (LoadedPlugin, IgnoresNaN)
+{
+    for (const auto index : { 0, 30, 39, 52, 56, 64, 89, 313 })
+    {
+        const auto known = normalised (1, parameterMaximum (index));
+        host.setParameter (index, known);
+        host.setParameter (index, std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ (host.getParameter (index), known) << "parameter " << index;
+    }
+}
+
+TEST_F (LoadedPlugin, ClampsValuesOutsideTheRange)
+{
+    struct Case { int index; float set; float expected; };
+    const Case cases[] {
+        { 0,   2.0f,        1.0f },
+        { 0,   -1.0f,       0.0f },
+        { 0,   std::numeric_limits<float>::infinity(), 1.0f },
+        { 39,  3.0f,        1.0f },
+        { 52,  -0.5f,       0.0f },
+        { 64,  1.5f,        1.0f },
+        { 89,  7.0f / 6.0f, 1.0f },  // there is no seventh bank for the host
+        { 313, 1.5f,        1.0f },
+        { 313, -2.0f,       0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        host.setParameter (c.index, 0.5f);
+        host.setParameter (c.index, c.set);
+        EXPECT_EQ (host.getParameter (c.index), c.expected) << "parameter " << c.index << " set to " << c.set;
+    }
+}
+
+TEST_F (LoadedPlugin, DoesNotEchoHostValuesBack)
+{
+    host.clearRecordings();
+
+    for (const auto& [index, value] : std::initializer_list<std::pair<int, float>> {
+             { 0, 0.25f }, { 30, 0.6f }, { 39, 1.0f }, { 52, 0.5f }, { 89, 0.5f },
+             { 56, 0.1f }, { 64, 0.2f }, { 313, 0.75f }, { 314, 0.3f } })
+        host.setParameter (index, value);
+
+    // Long enough for the processor's gesture timer to have fired.
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+
+    EXPECT_TRUE (host.getParameterCalls().empty());
+}
+
+//==============================================================================
+TEST_F (LoadedPlugin, SavesChunksWithTheirMarkers)
+{
+    struct Case { VstTestHost::ChunkKind kind; size_t size; std::string marker; };
+    const Case cases[] {
+        { VstTestHost::ChunkKind::bank,    51227, "OrvalenPluginBankVersion100" },
+        { VstTestHost::ChunkKind::program, 431,   "OrvalenPluginSettingsVersion100" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto chunk = host.getChunk (c.kind);
+        ASSERT_EQ (chunk.size(), c.size) << c.marker;
+        EXPECT_EQ (std::string (chunk.begin(), chunk.begin() + (long) c.marker.size()), c.marker);
+    }
+}
+
+TEST_F (LoadedPlugin, BankChunkCarriesTheProgramsToAnotherInstance)
+{
+    host.setProgram (3);
+    host.setProgramName ("Round Trip");
+    const auto bank = host.getChunk (VstTestHost::ChunkKind::bank);
+
+    VstTestHost restored;
+    ASSERT_NO_FATAL_FAILURE (startPlugin (restored));
+    restored.setChunk (VstTestHost::ChunkKind::bank, bank);
+
+    EXPECT_EQ (restored.getProgramNameIndexed (3).value_or ("<none>"), padName ("Round Trip"));
+    EXPECT_EQ (restored.getProgramNameIndexed (0).value_or ("<none>"), defaultProgramName);
+    EXPECT_EQ (restored.getChunk (VstTestHost::ChunkKind::bank), bank);
+}
+
+TEST_F (LoadedPlugin, ProgramChunkCarriesTheEditedSoundToAnotherInstance)
+{
+    host.setProgram (5);
+    host.setParameter (0, normalised (200, 255));
+    host.setParameter (1, normalised (17, 255));
+    const auto program = host.getChunk (VstTestHost::ChunkKind::program);
+
+    VstTestHost restored;
+    ASSERT_NO_FATAL_FAILURE (startPlugin (restored));
+    restored.setChunk (VstTestHost::ChunkKind::program, program);
+
+    EXPECT_EQ (restored.getParameter (0), normalised (200, 255));
+    EXPECT_EQ (restored.getParameter (1), normalised (17, 255));
+}
+
+//==============================================================================
+TEST_F (LoadedPlugin, PassesAudioThroughAndKeepsHostMidiFromItsOutput)
+{
+    host.setTransport ({ 128.0, 0.0, true });
+
+    for (const auto blockSize : { 1, 17, 64, 512, 2048 })
+    {
+        host.suspend();
+        host.setBlockSize (blockSize);
+        host.resume();
+        host.clearRecordings();
+
+        const auto last = blockSize - 1;
+        const std::vector<VstTestHost::MidiEvent> events {
+            { 0,             { 0x90, 60, 100 } },
+            { last / 2,      { 0xb0, 7, 90 } },
+            { last / 2,      { 0xb1, 1, 64 } },
+            { last / 2,      { 0xe0, 0, 64 } },
+            { last,          { 0xc0, 6 } },
+            { last,          { 0xf0, 0x7e, 0x7f, 0x06, 0x01, 0xf7 } },
+            { last,          { 0x80, 60, 0 } },
+        };
+
+        for (int block = 0; block < 3; ++block)
+        {
+            std::vector<std::vector<float>> inputs (2, std::vector<float> ((size_t) blockSize));
+
+            for (size_t i = 0; i < inputs[0].size(); ++i)
+            {
+                inputs[0][i] = (float) i / (float) blockSize;
+                inputs[1][i] = -inputs[0][i];
+            }
+
+            const auto outputs = host.process (blockSize, events, inputs);
+            ASSERT_EQ (outputs.size(), inputs.size());
+
+            for (size_t channel = 0; channel < outputs.size(); ++channel)
+                EXPECT_TRUE (outputs[channel] == inputs[channel]) << "block size " << blockSize << ", channel " << channel;
+        }
+
+        EXPECT_TRUE (host.getMidiOutput().empty()) << "block size " << blockSize;
+    }
+}
+
+TEST (PluginInstances, RunSideBySideAndOneAfterAnother)
+{
+    {
+        VstTestHost first, second;
+        ASSERT_NO_FATAL_FAILURE (startPlugin (first));
+        ASSERT_NO_FATAL_FAILURE (startPlugin (second));
+
+        first.setParameter (0, 1.0f);
+        second.setParameter (0, 0.0f);
+        EXPECT_EQ (first.getParameter (0), 1.0f);
+        EXPECT_EQ (second.getParameter (0), 0.0f);
+
+        first.process (512, { { 0, { 0x90, 60, 100 } } });
+        second.process (512, { { 0, { 0x90, 62, 100 } } });
+
+        first.close();
+        second.close();
+    }
+
+    for (int round = 0; round < 2; ++round)
+    {
+        VstTestHost host;
+        ASSERT_NO_FATAL_FAILURE (startPlugin (host));
+        EXPECT_EQ (host.getEffect().numParams, numParameters) << "round " << round;
+        EXPECT_EQ (host.getParameter (64), normalised (100, 127)) << "round " << round;
+        host.process (512, { { 0, { 0x90, 60, 100 } }, { 100, { 0x80, 60, 0 } } });
+        host.close();
+    }
+}
+
+//==============================================================================
+TEST_F (LoadedPlugin, HostRecordsWhatThePluginTellsItFromAnyThread)
+{
+    auto* plugin = const_cast<AEffect*> (&host.getEffect());
+    host.clearRecordings();
+
+    std::thread pluginThread ([plugin]
+    {
+        VstTestHost::hostCallback (plugin, audioMasterBeginEdit, 7, 0, nullptr, 0.0f);
+        VstTestHost::hostCallback (plugin, audioMasterAutomate, 7, 0, nullptr, 0.25f);
+        VstTestHost::hostCallback (plugin, audioMasterEndEdit, 7, 0, nullptr, 0.0f);
+
+        VstMidiEvent note {};
+        note.type = kVstMidiType;
+        note.byteSize = (int) sizeof (note);
+        note.deltaFrames = 12;
+        note.midiData[0] = 0x91;
+        note.midiData[1] = 64;
+        note.midiData[2] = 99;
+
+        struct { int numEvents; t_fstPtrInt reserved; VstEvent* events[1]; } list { 1, 0, { reinterpret_cast<VstEvent*> (&note) } };
+        VstTestHost::hostCallback (plugin, audioMasterProcessEvents, 0, 0, &list, 0.0f);
+    });
+    pluginThread.join();
+
+    const auto calls = host.getParameterCalls();
+    ASSERT_EQ (calls.size(), 3u);
+    EXPECT_EQ (calls[0].kind, VstTestHost::ParameterCallKind::beginEdit);
+    EXPECT_EQ (calls[1].kind, VstTestHost::ParameterCallKind::automate);
+    EXPECT_EQ (calls[1].value, 0.25f);
+    EXPECT_EQ (calls[2].kind, VstTestHost::ParameterCallKind::endEdit);
+
+    for (const auto& call : calls)
+        EXPECT_EQ (call.index, 7);
+
+    const auto midi = host.getMidiOutput();
+    ASSERT_EQ (midi.size(), 1u);
+    EXPECT_EQ (midi[0].sampleOffset, 12);
+    EXPECT_EQ (midi[0].bytes, (std::vector<std::uint8_t> { 0x91, 64, 99 }));
+
+    EXPECT_EQ (VstTestHost::hostCallback (nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f), 2400);
+}
