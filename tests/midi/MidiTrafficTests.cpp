@@ -631,3 +631,109 @@ TEST (HostNoteQueue, StampsDoNotWrapAndNotesOlderThan500MsGo)
         EXPECT_EQ (kept, c.kept);
     }
 }
+
+//==============================================================================
+TEST_F (LinkTest, TheAudioBlockForwardsHostMidiAndSendsTheClock)
+{
+    struct Transport final : public juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo position;
+            position.setBpm (120.0);
+            position.setPpqPosition (ppq);
+            position.setIsPlaying (true);
+            return position;
+        }
+
+        double ppq = 0.0;
+    };
+
+    struct Case
+    {
+        const char* what;
+        bool clockOutput;
+        std::vector<Bytes> hostMidi;
+        std::vector<Bytes> forwarded;
+    };
+
+    const Case cases[] =
+    {
+        { "notes and the modulation wheel go on; sound controllers do not", false,
+          { { 0x91, 60, 100 }, { 0xb1, 19, 5 }, { 0xb1, 1, 7 }, { 0x81, 60, 0 } },
+          { { 0x91, 60, 100 }, { 0xb1, 1, 7 }, { 0x81, 60, 0 } } },
+        { "with the clock on, timing clocks come too", true, { { 0x90, 61, 90 } }, { { 0x90, 61, 90 } } },
+    };
+
+    Transport transport;
+    processor->setPlayHead (&transport);
+    processor->setPlayConfigDetails (2, 2, 44100.0, 512);
+    juce::AudioBuffer<float> audio (2, 512);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        model().clockOutput = c.clockOutput;
+        processor->prepareToPlay (44100.0, 512);   // where the clock takes the setting
+        synth.clearReceived();
+
+        for (int block = 0; block < 8; ++block)
+        {
+            juce::MidiBuffer midi;
+
+            if (block == 0)
+                for (const auto& m : c.hostMidi)
+                    midi.addEvent (toBlock (m).getData(), (int) m.size(), 0);
+
+            processor->processBlock (audio, midi);
+            transport.ppq += 512.0 * 2.0 / 44100.0;
+        }
+
+        std::vector<Bytes> channelMessages;
+        int clocks = 0;
+
+        for (const auto& m : heardAfterSettling (100))
+        {
+            if (m.front() == 0xf8)
+                ++clocks;
+            else if (m.front() < 0xf0)
+                channelMessages.push_back (m);
+        }
+
+        EXPECT_EQ (channelMessages, c.forwarded);
+        EXPECT_EQ (clocks > 0, c.clockOutput);
+    }
+
+    processor->releaseResources();
+    processor->setPlayHead (nullptr);
+}
+
+TEST_F (LinkTest, LoadingTheCurrentHostProgramSendsItToTheSynth)
+{
+    const auto program = factoryProgram (4, 5, 9);
+    model().getEditHolder().storeProgram (17, program);
+    model().hostProgram = 17;
+
+    model().loadCurrentProgram();
+
+    ASSERT_TRUE (waitUntil ([&] { return packProgram (synth.getEditBuffer()) == packProgram (program); }));
+    EXPECT_EQ (heard (1).front(), toBytes (model().getEditHolder().buildEditBufferDump (0)));
+}
+
+TEST_F (LinkTest, HostNotesSpreadOverTheBlockAcrossTheCountersWrap)
+{
+    constexpr juce::int64 wrap31 = juce::int64 (1) << 31;
+
+    model().queueNoteForHost (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), wrap31 - 5);
+    model().queueNoteForHost (juce::MidiMessage::noteOff (1, 60), wrap31 + 5);
+
+    juce::MidiBuffer midi;
+    model().processHostMidi (midi, 512, 44100);
+
+    std::vector<int> positions;
+
+    for (const auto metadata : midi)
+        positions.push_back (metadata.samplePosition);
+
+    EXPECT_EQ (positions, (std::vector<int> { 0, 465 }));
+}
