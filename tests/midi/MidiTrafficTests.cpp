@@ -1,4 +1,6 @@
+#include "DataFolder.h"
 #include "LinkFixture.h"
+#include "SettingsFile.h"
 #include "SysexMessages.h"
 
 namespace
@@ -736,4 +738,23 @@ TEST_F (LinkTest, HostNotesSpreadOverTheBlockAcrossTheCountersWrap)
         positions.push_back (metadata.samplePosition);
 
     EXPECT_EQ (positions, (std::vector<int> { 0, 465 }));
+}
+
+TEST_F (LinkTest, AnAnswerDuringTheConnectionCheckWritesTheSettingsAtOnce)
+{
+    const auto settingsFile = getDataFile (SettingsFile::fileName);
+
+    for (auto checkOpen : { false, true })
+    {
+        SCOPED_TRACE (checkOpen ? "check open" : "check closed");
+        const auto text = juce::String ("marked ") + (checkOpen ? "open" : "closed");
+        model().connectionCheckOpen = checkOpen;
+        model().setSetting (42, text);
+        events.clear();
+
+        model().requestEditBuffer();
+        ASSERT_TRUE (collectEventsUntil (Kind::editBufferDumpTaken));
+
+        EXPECT_EQ (SettingsFile::splitSettings (SettingsFile::readSettingsText (settingsFile))[42] == text, checkOpen);
+    }
 }
