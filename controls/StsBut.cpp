@@ -174,16 +174,22 @@ void StsBut::paintBevelledFace (juce::Graphics& g)
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
+    // The edges light from the top left at rest and from the bottom right while pressed.
+    const auto drawEdges = [&g, w, h] (juce::Colour topLeft, juce::Colour bottomRight)
+    {
+        g.setColour (topLeft);
+        g.drawLine (1.0f, 0.0f, w - 1.0f, 0.0f);
+        g.drawLine (0.0f, 1.0f, 0.0f, h - 1.0f);
+        g.setColour (bottomRight);
+        g.drawLine (1.0f, h - 1.0f, w - 1.0f, h - 1.0f);
+        g.drawLine (w - 1.0f, 1.0f, w - 1.0f, h - 1.0f);
+    };
+
     if (pressed || isOn)
     {
         g.setColour (pressedFaceColour);
         g.fillRoundedRectangle (0.0f, 0.0f, w, h, 4.0f);
-        g.setColour (edgeColour2);
-        g.drawLine (1.0f, 0.0f, w - 1.0f, 0.0f);
-        g.drawLine (0.0f, 1.0f, 0.0f, h - 1.0f);
-        g.setColour (edgeColour1);
-        g.drawLine (1.0f, h - 1.0f, w - 1.0f, h - 1.0f);
-        g.drawLine (w - 1.0f, 1.0f, w - 1.0f, h - 1.0f);
+        drawEdges (edgeColour2, edgeColour1);
         drawCaption (g, pressedTextColour, getLocalBounds().translated (1, 1), juce::Justification::centred, fontHeight);
         return;
     }
@@ -191,12 +197,7 @@ void StsBut::paintBevelledFace (juce::Graphics& g)
     g.setColour (faceColour);
     g.fillRoundedRectangle (1.0f, 1.0f, w - 2.0f, h - 2.0f, 1.0f);
     drawCaption (g, textColour, getLocalBounds(), juce::Justification::centred, fontHeight);
-    g.setColour (edgeColour1);
-    g.drawLine (1.0f, 0.0f, w - 1.0f, 0.0f);
-    g.drawLine (0.0f, 1.0f, 0.0f, h - 1.0f);
-    g.setColour (edgeColour2);
-    g.drawLine (1.0f, h - 1.0f, w - 1.0f, h - 1.0f);
-    g.drawLine (w - 1.0f, 1.0f, w - 1.0f, h - 1.0f);
+    drawEdges (edgeColour1, edgeColour2);
 }
 
 void StsBut::paint (juce::Graphics& g)
