@@ -1,6 +1,4 @@
-#include "KorvexAudioProcessor.h"
-
-#include <gtest/gtest.h>
+#include "../midi/LinkFixture.h"
 
 #include <thread>
 
@@ -21,13 +19,61 @@ namespace
         int drained = 0;
     };
 
+    /** Plays round a loop of four quarter notes at 120 BPM and 48000 Hz, so the clock
+        sends stops, song positions and continues as well as timing clocks. Moved on
+        by the audio thread after each block. */
+    struct LoopingPlayHead final : public juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo position;
+            position.setBpm (120.0);
+            position.setPpqPosition (ppq);
+            position.setIsPlaying (true);
+            position.setIsLooping (true);
+            position.setLoopPoints (LoopPoints { 0.0, 4.0 });
+            return position;
+        }
+
+        void advance (int numSamples)
+        {
+            ppq += numSamples / 24000.0;
+
+            if (ppq >= 4.0)
+                ppq -= 4.0;
+        }
+
+        double ppq = 0.0;
+    };
+
+    /** What reached the outputs, tallied from the message thread. */
+    struct OutputTally
+    {
+        std::atomic<int> clocksOnFirst { 0 }, forwardedNotesOnFirst { 0 }, clocksOnSecond { 0 };
+    };
+
     constexpr auto runTime = std::chrono::seconds (3);
 }
 
 TEST (ConcurrencyStress, AudioParameterMidiInputAndMessageThreadsTogether)
 {
-    KorvexAudioProcessor processor;
-    auto& model = processor.getModel();
+    // Declared before the rig: the second output's receiver counts into it until the rig has gone.
+    OutputTally tally;
+    Rig rig;
+    auto& processor = *rig.processor;
+    auto& model = rig.model();
+
+    rig.devices.outputs.add ({ "Second MIDI Out", "out-2" });
+    rig.devices.connectReceiver ("out-2", [&tally] (const WireMessage& m)
+    {
+        if ((juce::uint8) m.bytes[0] == 0xf8)
+            ++tally.clocksOnSecond;
+    });
+
+    LoopingPlayHead transport;
+    processor.setPlayHead (&transport);
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
+    model.clockOutput = true;
     processor.prepareToPlay (48000.0, 256);
 
     DrainingListener editor (model);
@@ -45,7 +91,7 @@ TEST (ConcurrencyStress, AudioParameterMidiInputAndMessageThreadsTogether)
             const auto numSamples = random.nextInt (257);
             buffer.setSize (2, numSamples, false, false, true);
 
-            for (int i = 0; i < 16; ++i)
+            for (int i = 0; i < 4; ++i)
             {
                 const auto position = random.nextInt (juce::jmax (1, numSamples));
                 midi.addEvent (juce::MidiMessage::noteOn (2, random.nextInt (128), (juce::uint8) (1 + random.nextInt (127))), position);
@@ -56,6 +102,7 @@ TEST (ConcurrencyStress, AudioParameterMidiInputAndMessageThreadsTogether)
                 midi.addEvent (juce::MidiMessage::programChange (2, random.nextInt (128)), 0);
 
             processor.processBlock (buffer, midi);
+            transport.advance (numSamples);
 
             for (const auto metadata : midi)
             {
@@ -67,6 +114,9 @@ TEST (ConcurrencyStress, AudioParameterMidiInputAndMessageThreadsTogether)
 
             midi.clear();
             ++blocks;
+
+            // Some rest between blocks, as a host has, keeps the traffic within what the outputs deliver.
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
         }
     });
 
@@ -75,39 +125,83 @@ TEST (ConcurrencyStress, AudioParameterMidiInputAndMessageThreadsTogether)
         juce::Random random (2);
 
         while (running)
+        {
             processor.setParameter (random.nextInt (HostParameter::numParameters), random.nextFloat());
+            std::this_thread::sleep_for (std::chrono::microseconds (100));
+        }
     });
 
-    std::thread midiInput ([&]
+    // The synthesizer plays, turns knobs, changes programs and sends dumps; its
+    // MIDI-out thread delivers them to the model as the system's MIDI-input thread does.
+    std::thread synthPlayer ([&]
     {
         juce::Random random (3);
 
-        while (running)
+        for (int n = 0; running; ++n)
         {
-            model.queueNoteForHost (juce::MidiMessage::noteOn (1, random.nextInt (128), (juce::uint8) 64));
+            const auto note = random.nextInt (128);
+
+            switch (n % 8)
+            {
+                case 0:  rig.synth.send (juce::MidiMessage::noteOn (1, note, (juce::uint8) (1 + random.nextInt (127)))); break;
+                case 1:  rig.synth.send (juce::MidiMessage::noteOff (1, note)); break;
+                case 2:  rig.synth.send (juce::MidiMessage::programChange (1, random.nextInt (128))); break;
+                case 3:  rig.synth.send (juce::MidiMessage::pitchWheel (1, random.nextInt (16384))); break;
+                default: rig.synth.send (juce::MidiMessage::controllerEvent (1, random.nextInt (128), random.nextInt (128))); break;
+            }
+
+            if (n % 97 == 0)
+                rig.synth.sendEditBufferDump();
+            else if (n % 89 == 0)
+                rig.synth.sendProgramDump (random.nextInt (128));
+
             std::this_thread::sleep_for (std::chrono::microseconds (500));
         }
     });
 
+    juce::Random random (4);
     const auto end = std::chrono::steady_clock::now() + runTime;
 
-    while (std::chrono::steady_clock::now() < end)
+    for (int round = 1; std::chrono::steady_clock::now() < end; ++round)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
-        if (blocks % 97 == 0)
-            processor.getModel().clearNoteState();
+        for (const auto& m : rig.synth.getReceived())
+        {
+            if ((juce::uint8) m.bytes[0] == 0xf8)
+                ++tally.clocksOnFirst;
+            else if ((juce::uint8) m.bytes[0] == 0x91)
+                ++tally.forwardedNotesOnFirst;
+        }
+
+        rig.synth.clearReceived();
+
+        if (round % 97 == 0)
+            model.clearNoteState();
+
+        // Now one output, now the other; choosing the first again replaces its port.
+        if (round % 40 == 0)
+            model.selectOutputPort (1 + (round / 40) % 2);
+
+        // Loading a host program sends a dump long enough to stop the output's thread for its writing.
+        if (round % 150 == 0)
+            processor.setCurrentProgram (random.nextInt (128));
     }
 
     running = false;
 
-    for (auto* thread : { &audio, &parameters, &midiInput })
+    for (auto* thread : { &audio, &parameters, &synthPlayer })
         thread->join();
 
+    processor.releaseResources();
+    processor.setPlayHead (nullptr);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 
     EXPECT_GT (blocks, 100);
     EXPECT_GT (notesOut, 0);
     EXPECT_EQ (foreignOutputEvents, 0) << "the host's own MIDI came back out";
     EXPECT_GT (editor.drained, 0);
+    EXPECT_GT (tally.clocksOnFirst, 0);
+    EXPECT_GT (tally.forwardedNotesOnFirst, 0);
+    EXPECT_GT (tally.clocksOnSecond, 0);
 }

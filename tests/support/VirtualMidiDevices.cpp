@@ -65,6 +65,7 @@ public:
                 message.bytes = { metadata.data, (size_t) metadata.numBytes };
                 message.queuedAtMs = queuedAt;
                 message.dueMs = startMs + metadata.samplePosition * 1000.0 / sampleRate;
+                message.samplePosition = metadata.samplePosition;
 
                 // After every message due at the same time or earlier, as the real output does.
                 auto position = std::find_if (pending.begin(), pending.end(),

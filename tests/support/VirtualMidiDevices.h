@@ -19,6 +19,7 @@ struct WireMessage
     juce::MemoryBlock bytes;
     double queuedAtMs = 0.0;     // when it was queued, or written for a direct piece
     double dueMs = 0.0;          // when the sending thread was to deliver it
+    int samplePosition = 0;      // in the block it was queued with
     double deliveredAtMs = 0.0;
     bool direct = false;         // written at once, bypassing the sending thread
 };
