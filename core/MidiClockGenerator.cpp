@@ -15,6 +15,24 @@ namespace
         return std::isfinite (value) && value > 0.0;
     }
 
+    /** The first index in [from, to) for which a predicate that turns true once and stays true
+        holds, or \p to when it never does. */
+    template <typename Predicate>
+    int firstSampleWhere (int from, int to, Predicate&& isReached)
+    {
+        while (from < to)
+        {
+            const auto middle = from + (to - from) / 2;
+
+            if (isReached (middle))
+                to = middle;
+            else
+                from = middle + 1;
+        }
+
+        return from;
+    }
+
     /** Nearest integer with halves rounded up, as the clock grid and the loop distance are measured. */
     juce::int64 roundHalfUp (double value) noexcept
     {
@@ -111,32 +129,42 @@ void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& posi
     const auto tick = samplesPerClock (bpm, sampleRate);
     const auto looping = position.getIsLooping() && loop.ppqStart != loop.ppqEnd;
 
-    // Continue and the stop before the loop end fall on single samples; once both are
-    // settled for this block nothing else needs the per-sample walk.
-    for (int i = 0; i < numSamples; ++i)
+    // Continue and the stop before the loop end each fall on a single sample. The position
+    // grows with the sample index, so both are found by bisection rather than sample by sample.
+    const auto positionAt = [start, quartersPerSample] (int i) { return start + i * quartersPerSample; };
+    const auto watchContinue = (flags & continuePending) != 0;
+    const auto watchLoopEnd = looping && (flags & stopBeforeLoopEndSent) == 0;
+
+    if (watchContinue || watchLoopEnd)
     {
-        const auto watchLoopEnd = looping && (flags & stopBeforeLoopEndSent) == 0;
+        const auto atBoundary = firstSampleWhere (0, numSamples, [&] (int i) { return positionAt (i) >= boundary; });
 
-        if ((flags & continuePending) == 0 && ! watchLoopEnd)
-            break;
-
-        const auto here = start + i * quartersPerSample;
-
-        if (here < boundary)
-            continue;
-
-        if ((flags & continuePending) != 0)
+        if (atBoundary < numSamples && watchContinue)
         {
-            addByte (out, continueByte, i);
+            addByte (out, continueByte, atBoundary);
             flags &= (juce::uint8) ~continuePending;
         }
 
-        if (watchLoopEnd && roundHalfUp (std::abs (loop.ppqEnd - here) * samplesPerQuarter) <= tick)
+        if (atBoundary < numSamples && watchLoopEnd)
         {
-            if (stopAtLoopEnd)
-                addByte (out, stopByte, i);
+            // Within a tick of the loop end; past the end the distance only grows.
+            const auto nearLoopEnd = [&] (int i)
+            {
+                return roundHalfUp (std::abs (loop.ppqEnd - positionAt (i)) * samplesPerQuarter) <= tick;
+            };
 
-            flags |= stopBeforeLoopEndSent;
+            const auto candidate = firstSampleWhere (atBoundary, numSamples, [&] (int i)
+            {
+                return positionAt (i) >= loop.ppqEnd || nearLoopEnd (i);
+            });
+
+            if (candidate < numSamples && nearLoopEnd (candidate))
+            {
+                if (stopAtLoopEnd)
+                    addByte (out, stopByte, candidate);
+
+                flags |= stopBeforeLoopEndSent;
+            }
         }
     }
 
