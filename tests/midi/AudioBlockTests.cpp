@@ -5,19 +5,13 @@
 #include "DataFolder.h"
 #include "LinkFixture.h"
 #include "SettingsFile.h"
+#include "TestPlayHeads.h"
 
 #include <thread>
 
 namespace
 {
     constexpr double tempo = 120.0;
-
-    struct ScriptedPlayHead final : public juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override   { return position; }
-
-        PositionInfo position;
-    };
 
     struct LoopPoints
     {

@@ -2,6 +2,7 @@
 #include "LinkFixture.h"
 #include "SettingsFile.h"
 #include "SysexMessages.h"
+#include "TestPlayHeads.h"
 
 namespace
 {
@@ -637,20 +638,6 @@ TEST (HostNoteQueue, StampsDoNotWrapAndNotesOlderThan500MsGo)
 //==============================================================================
 TEST_F (LinkTest, TheAudioBlockForwardsHostMidiAndSendsTheClock)
 {
-    struct Transport final : public juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo position;
-            position.setBpm (120.0);
-            position.setPpqPosition (ppq);
-            position.setIsPlaying (true);
-            return position;
-        }
-
-        double ppq = 0.0;
-    };
-
     struct Case
     {
         const char* what;
@@ -667,7 +654,10 @@ TEST_F (LinkTest, TheAudioBlockForwardsHostMidiAndSendsTheClock)
         { "with the clock on, timing clocks come too", true, { { 0x90, 61, 90 } }, { { 0x90, 61, 90 } } },
     };
 
-    Transport transport;
+    ScriptedPlayHead transport;
+    transport.position.setBpm (120.0);
+    transport.position.setPpqPosition (0.0);
+    transport.position.setIsPlaying (true);
     processor->setPlayHead (&transport);
     processor->setPlayConfigDetails (2, 2, 44100.0, 512);
     juce::AudioBuffer<float> audio (2, 512);
@@ -688,7 +678,7 @@ TEST_F (LinkTest, TheAudioBlockForwardsHostMidiAndSendsTheClock)
                     midi.addEvent (toBlock (m).getData(), (int) m.size(), 0);
 
             processor->processBlock (audio, midi);
-            transport.ppq += 512.0 * 2.0 / 44100.0;
+            transport.position.setPpqPosition (*transport.position.getPpqPosition() + 512.0 * 2.0 / 44100.0);
         }
 
         std::vector<Bytes> channelMessages;

@@ -1,4 +1,5 @@
 #include "../midi/LinkFixture.h"
+#include "TestPlayHeads.h"
 
 #include <thread>
 
@@ -17,33 +18,6 @@ namespace
 
         MidiCntrState& model;
         int drained = 0;
-    };
-
-    /** Plays round a loop of four quarter notes at 120 BPM and 48000 Hz, so the clock
-        sends stops, song positions and continues as well as timing clocks. Moved on
-        by the audio thread after each block. */
-    struct LoopingPlayHead final : public juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo position;
-            position.setBpm (120.0);
-            position.setPpqPosition (ppq);
-            position.setIsPlaying (true);
-            position.setIsLooping (true);
-            position.setLoopPoints (LoopPoints { 0.0, 4.0 });
-            return position;
-        }
-
-        void advance (int numSamples)
-        {
-            ppq += numSamples / 24000.0;
-
-            if (ppq >= 4.0)
-                ppq -= 4.0;
-        }
-
-        double ppq = 0.0;
     };
 
     /** What reached the outputs, tallied from the message thread. */
@@ -102,7 +76,7 @@ TEST (ConcurrencyStress, AudioParameterMidiInputAndMessageThreadsTogether)
                 midi.addEvent (juce::MidiMessage::programChange (2, random.nextInt (128)), 0);
 
             processor.processBlock (buffer, midi);
-            transport.advance (numSamples);
+            transport.advance (numSamples, 48000.0);
 
             for (const auto metadata : midi)
             {

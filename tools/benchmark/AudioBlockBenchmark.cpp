@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "KorvexAudioProcessor.h"
+#include "TestPlayHeads.h"
 #include "VirtualMidiDevices.h"
 
 #include <algorithm>
@@ -21,35 +22,6 @@
 namespace
 {
     using Clock = std::chrono::steady_clock;
-
-    /** A host transport that moves on by each block and goes back round its loop. */
-    struct BenchmarkPlayHead final : public juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (bpm);
-            info.setPpqPosition (ppq);
-            info.setIsPlaying (playing);
-            info.setIsLooping (true);
-            info.setLoopPoints (LoopPoints { 0.0, loopEnd });
-            return info;
-        }
-
-        void advance (int numSamples, double sampleRate)
-        {
-            if (! playing)
-                return;
-
-            ppq += numSamples * bpm / 60.0 / sampleRate;
-
-            if (ppq >= loopEnd)
-                ppq -= loopEnd;
-        }
-
-        double bpm = 120.0, ppq = 0.0, loopEnd = 4.0;
-        bool playing = false;
-    };
 
     /** The virtual devices, with what each output allocates while it queues counted
         apart: that is the MIDI output's own (JUCE's allocates a node per message). */
@@ -256,7 +228,7 @@ namespace
         model.selectOutputPort (1);
         model.clockOutput = true;
 
-        BenchmarkPlayHead playHead;
+        LoopingPlayHead playHead;
         playHead.playing = scenario.bpm > 0.0;
         playHead.bpm = playHead.playing ? scenario.bpm : 120.0;
         processor.setPlayHead (&playHead);
