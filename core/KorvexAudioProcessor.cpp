@@ -52,6 +52,36 @@ namespace
 
     const ChunkFormat bankChunk    { "OrvalenPluginBank", (size_t) ProgramLayout::bankImageBytes };
     const ChunkFormat programChunk { "OrvalenPluginSettings", (size_t) ProgramLayout::recordBytes };
+
+    /** Follows the bank chunk's defined bytes: the host program that was current, so
+        that a project comes back with the sound it was saved with. A reader of the
+        plain format takes only the bytes before it, and an older chunk has none. */
+    namespace CurrentProgramTrailer
+    {
+        constexpr char marker[] = "HostProgram";
+        constexpr size_t markerBytes = sizeof (marker) - 1;
+
+        void append (juce::MemoryBlock& destData, int program)
+        {
+            destData.append (marker, markerBytes);
+            const auto byte = (juce::uint8) program;
+            destData.append (&byte, 1);
+        }
+
+        /** The program a bank chunk names after its defined bytes; -1 when it names none. */
+        int read (const void* chunk, int sizeInBytes) noexcept
+        {
+            const auto start = bankChunk.totalBytes();
+
+            if (sizeInBytes < 0 || (size_t) sizeInBytes < start + markerBytes + 1)
+                return -1;
+
+            const auto* trailer = static_cast<const char*> (chunk) + start;
+            const int program = (juce::uint8) trailer[markerBytes];
+
+            return std::memcmp (trailer, marker, markerBytes) == 0 && program < ProgramLayout::programsPerBank ? program : -1;
+        }
+    }
 }
 
 KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
@@ -229,25 +259,39 @@ juce::Array<juce::uint8> KorvexAudioProcessor::takeCommandBytes()
     return commands;
 }
 
+void KorvexAudioProcessor::storeEditBufferInHostProgram()
+{
+    model.getEditHolder().storeEditBuffer (model.hostProgram);
+}
+
 void KorvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // The edited sound goes into its host program first, or a saved project would lose it.
+    storeEditBufferInHostProgram();
     bankChunk.write (destData, model.getEditHolder().getBankImage());
+    CurrentProgramTrailer::append (destData, model.hostProgram);
 }
 
 void KorvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // Only the host programs change; the edit buffer waits for the host to select one.
-    if (const auto* image = bankChunk.read (data, sizeInBytes))
-        model.getEditHolder().setBankImage (image, bankChunk.dataBytes);
+    const auto* image = bankChunk.read (data, sizeInBytes);
+
+    if (image == nullptr)
+        return;
+
+    model.getEditHolder().setBankImage (image, bankChunk.dataBytes);
+
+    if (const auto program = CurrentProgramTrailer::read (data, sizeInBytes); program >= 0)
+        model.hostProgram = program;
+
+    // Whatever the host selects before or after, the synthesizer sounds as when the project was saved.
+    model.loadCurrentProgram();
 }
 
 void KorvexAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
 {
-    // Saving the program also keeps the edited sound in its host program.
-    const int slot = model.hostProgram;
-    auto& holder = model.getEditHolder();
-    holder.storeEditBuffer (slot);
-    programChunk.write (destData, holder.getProgramBytes (slot));
+    storeEditBufferInHostProgram();
+    programChunk.write (destData, model.getEditHolder().getProgramBytes (model.hostProgram));
 }
 
 void KorvexAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)

@@ -92,6 +92,8 @@ public:
     static juce::Rectangle<int> initialEditorSize (int displayWidth) noexcept;
 
 private:
+    /** Saving a chunk keeps the edited sound in the current host program. */
+    void storeEditBufferInHostProgram();
     void timerCallback() override;
     void beginParameterGestureIfClosed (int index);
     void endParameterGestureIfOpen (int index);

@@ -10,6 +10,7 @@
 namespace
 {
     constexpr int bankChunkSize = 51227;
+    constexpr int bankChunkWithTrailerSize = bankChunkSize + 12;
     constexpr int programChunkSize = 431;
     constexpr const char* defaultName = "Preset      Default PROG";
 
@@ -32,6 +33,15 @@ namespace
             block[i] = (char) random.nextInt (256);
 
         return block;
+    }
+
+    /** What follows a bank chunk's defined bytes to name the current host program. */
+    juce::MemoryBlock trailerFor (int program)
+    {
+        auto trailer = bytesOf ("HostProgram");
+        const auto byte = (char) program;
+        trailer.append (&byte, 1);
+        return trailer;
     }
 
     /** A chunk with the given marker and version, the data after them random. */
@@ -235,7 +245,7 @@ TEST_F (HostFaceTest, WhileTheSlotDialogIsOpenProgramChangesGoToTheEditor)
 }
 
 //==============================================================================
-TEST_F (HostFaceTest, BankChunkRoundTripRestoresEveryHostProgram)
+TEST_F (HostFaceTest, BankChunkRoundTripRestoresEveryHostProgramAndTheCurrentSound)
 {
     // One program differs beyond its name, so a copy of the names alone shows.
     hostPrograms().storeProgram (40, programWithControllers (77));
@@ -243,17 +253,22 @@ TEST_F (HostFaceTest, BankChunkRoundTripRestoresEveryHostProgram)
     for (int slot = 0; slot < 128; ++slot)
         processor.changeProgramName (slot, "Host " + juce::String (slot));
 
+    processor.setCurrentProgram (40);
+    processor.setParameter (0, 1.0f);
+    const auto edited = hostPrograms().getEditProgram();
+
     juce::MemoryBlock chunk;
     processor.getStateInformation (chunk);
 
-    ASSERT_EQ (chunk.getSize(), (size_t) bankChunkSize);
+    ASSERT_EQ (chunk.getSize(), (size_t) bankChunkWithTrailerSize);
     EXPECT_EQ (slice (chunk, 0, 17), bytesOf ("OrvalenPluginBank"));
     EXPECT_EQ (slice (chunk, 17, 10), bytesOf ("Version100"));
     EXPECT_EQ (slice (chunk, 27, 51200), hostPrograms().getBankImage());
+    EXPECT_EQ (slice (chunk, bankChunkSize, 12), trailerFor (40));
+    EXPECT_EQ (hostPrograms().getProgram (40), edited) << "saving keeps the edited sound in its host program";
 
     KorvexAudioProcessor restored;
     auto& restoredModel = restored.getModel();
-    const auto editBuffer = restoredModel.getEditHolder().getEditProgram();
     restoredModel.takeEvents();
 
     restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
@@ -261,14 +276,54 @@ TEST_F (HostFaceTest, BankChunkRoundTripRestoresEveryHostProgram)
     for (int slot = 0; slot < 128; ++slot)
         EXPECT_EQ (restored.getProgramName (slot), ("Host " + juce::String (slot)).paddedRight (' ', 24));
 
-    EXPECT_EQ (restoredModel.getEditHolder().getProgram (40)[83], 10);
-    EXPECT_EQ (restoredModel.getEditHolder().getProgram (40)[17], 77);
     EXPECT_EQ (restoredModel.getEditHolder().getBankImage(), hostPrograms().getBankImage());
+    EXPECT_EQ (restored.getCurrentProgram(), 40);
+    EXPECT_EQ (restoredModel.getEditHolder().getEditProgram(), edited);
+    EXPECT_FLOAT_EQ (restored.getParameter (0), 1.0f);
+    EXPECT_EQ (restoredModel.getAssignableController (0), 10);
+    EXPECT_EQ (restoredModel.takeEvents(), juce::Array<juce::int32> { reloaded });
+}
 
-    // Only the host programs change: no selection, no reload.
-    EXPECT_EQ (restored.getCurrentProgram(), 0);
-    EXPECT_EQ (restoredModel.getEditHolder().getEditProgram(), editBuffer);
-    EXPECT_TRUE (restoredModel.takeEvents().isEmpty());
+TEST_F (HostFaceTest, BankChunkWithoutAUsableTrailerLoadsTheCurrentHostProgram)
+{
+    hostPrograms().storeProgram (9, programWithControllers (21));
+    juce::MemoryBlock plain;
+    processor.getStateInformation (plain);
+    plain.setSize (bankChunkSize);
+
+    const auto withTrailer = [&plain] (const juce::MemoryBlock& trailer)
+    {
+        auto chunk = plain;
+        chunk.append (trailer.getData(), trailer.getSize());
+        return chunk;
+    };
+
+    auto otherMarker = trailerFor (3);
+    otherMarker[0] = 'h';
+
+    struct Case { const char* what; juce::MemoryBlock chunk; };
+
+    const Case cases[] =
+    {
+        { "the plain format", plain },
+        { "a program number above 127", withTrailer (trailerFor (128)) },
+        { "another marker", withTrailer (otherMarker) },
+        { "a marker without its number", withTrailer (slice (trailerFor (3), 0, 11)) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        KorvexAudioProcessor restored;
+        restored.setCurrentProgram (9);
+        restored.getModel().takeEvents();
+
+        restored.setStateInformation (c.chunk.getData(), (int) c.chunk.getSize());
+
+        EXPECT_EQ (restored.getCurrentProgram(), 9);
+        EXPECT_EQ (restored.getModel().getEditHolder().getEditProgram(), programWithControllers (21));
+        EXPECT_EQ (restored.getModel().takeEvents(), juce::Array<juce::int32> { reloaded });
+    }
 }
 
 TEST_F (HostFaceTest, BankChunksTakenByMarkerAndLengthAlone)
@@ -305,7 +360,11 @@ TEST_F (HostFaceTest, RejectedBankChunksChangeNothing)
         { "single byte", randomBytes (1, 7) },
     };
 
+    processor.setCurrentProgram (6);
+    processor.setParameter (0, 1.0f);
     const auto before = hostPrograms().getBankImage();
+    const auto editBuffer = hostPrograms().getEditProgram();
+    model().takeEvents();
 
     for (const auto& c : cases)
     {
@@ -317,6 +376,9 @@ TEST_F (HostFaceTest, RejectedBankChunksChangeNothing)
     processor.setStateInformation (good.getData(), 0);
     processor.setStateInformation (good.getData(), -bankChunkSize);
     EXPECT_EQ (hostPrograms().getBankImage(), before);
+    EXPECT_EQ (hostPrograms().getEditProgram(), editBuffer);
+    EXPECT_EQ (processor.getCurrentProgram(), 6);
+    EXPECT_TRUE (model().takeEvents().isEmpty());
 }
 
 TEST_F (HostFaceTest, ProgramChunkKeepsTheEditedSoundInItsHostProgram)

@@ -712,6 +712,23 @@ TEST_F (LinkTest, LoadingTheCurrentHostProgramSendsItToTheSynth)
     EXPECT_EQ (heard (1).front(), toBytes (model().getEditHolder().buildEditBufferDump (0)));
 }
 
+TEST_F (LinkTest, RestoringABankChunkSendsTheSavedSoundToTheSynth)
+{
+    const auto program = factoryProgram (4, 2, 30);
+    model().getEditHolder().storeProgram (12, program);
+    processor->setCurrentProgram (12);
+
+    juce::MemoryBlock chunk;
+    processor->getStateInformation (chunk);
+    model().getEditHolder().initialiseBank();
+    processor->setCurrentProgram (0);
+    ASSERT_TRUE (waitUntil ([&] { return packProgram (synth.getEditBuffer()) != packProgram (program); }));
+
+    processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    EXPECT_TRUE (waitUntil ([&] { return packProgram (synth.getEditBuffer()) == packProgram (program); }));
+}
+
 TEST_F (LinkTest, HostNotesSpreadOverTheBlockAcrossTheCountersWrap)
 {
     constexpr juce::int64 wrap31 = juce::int64 (1) << 31;

@@ -286,7 +286,7 @@ TEST_F (LoadedPlugin, SavesChunksWithTheirMarkers)
 {
     struct Case { VstTestHost::ChunkKind kind; size_t size; std::string marker; };
     const Case cases[] {
-        { VstTestHost::ChunkKind::bank,    51227, "OrvalenPluginBankVersion100" },
+        { VstTestHost::ChunkKind::bank,    51227 + 12, "OrvalenPluginBankVersion100" },
         { VstTestHost::ChunkKind::program, 431,   "OrvalenPluginSettingsVersion100" },
     };
 
@@ -311,6 +311,90 @@ TEST_F (LoadedPlugin, BankChunkCarriesTheProgramsToAnotherInstance)
     EXPECT_EQ (restored.getProgramNameIndexed (3).value_or ("<none>"), padName ("Round Trip"));
     EXPECT_EQ (restored.getProgramNameIndexed (0).value_or ("<none>"), defaultProgramName);
     EXPECT_EQ (restored.getChunk (VstTestHost::ChunkKind::bank), bank);
+}
+
+// Hosts restore a project in their own order: some set only the chunk, some select
+// the saved program first (which loads the fresh instance's program), some after.
+TEST_F (LoadedPlugin, BankChunkBringsBackTheProgramAndItsEditedSoundInEveryRestoreOrder)
+{
+    host.setProgram (5);
+    host.setProgramName ("Saved With The Project");
+    host.setParameter (0, 1.0f);
+    host.setParameter (1, normalised (17, 255));
+    const auto bank = host.getChunk (VstTestHost::ChunkKind::bank);
+
+    enum class Order { chunkOnly, selectThenChunk, chunkThenSelect };
+
+    struct Case { const char* what; Order order; };
+    const Case cases[] {
+        { "chunk only",                 Order::chunkOnly },
+        { "program 5, then the chunk",  Order::selectThenChunk },
+        { "the chunk, then program 5",  Order::chunkThenSelect },
+    };
+
+    for (const auto& c : cases)
+    {
+        VstTestHost restored;
+        ASSERT_NO_FATAL_FAILURE (startPlugin (restored));
+
+        if (c.order == Order::selectThenChunk)
+            restored.setProgram (5);
+
+        restored.setChunk (VstTestHost::ChunkKind::bank, bank);
+
+        if (c.order == Order::chunkThenSelect)
+            restored.setProgram (5);
+
+        EXPECT_EQ (restored.getProgram(), 5) << c.what;
+        EXPECT_EQ (restored.getProgramName(), padName ("Saved With The Project")) << c.what;
+        EXPECT_EQ (restored.getParameter (0), 1.0f) << c.what;
+        EXPECT_EQ (restored.getParameter (1), normalised (17, 255)) << c.what;
+    }
+}
+
+TEST_F (LoadedPlugin, PlainBankChunkRestoresTheNamesAndLoadsTheCurrentProgram)
+{
+    host.setProgram (5);
+    host.setProgramName ("Plain Format");
+    host.setParameter (0, 1.0f);
+    auto plain = host.getChunk (VstTestHost::ChunkKind::bank);
+    plain.resize (51227);
+
+    VstTestHost restored;
+    ASSERT_NO_FATAL_FAILURE (startPlugin (restored));
+    restored.setProgram (5);
+    restored.setChunk (VstTestHost::ChunkKind::bank, plain);
+
+    EXPECT_EQ (restored.getProgram(), 5);
+    EXPECT_EQ (restored.getProgramNameIndexed (5).value_or ("<none>"), padName ("Plain Format"));
+    EXPECT_EQ (restored.getParameter (0), 1.0f);
+}
+
+TEST_F (LoadedPlugin, BadBankChunksAreIgnoredWhole)
+{
+    host.setProgram (2);
+    host.setProgramName ("Kept");
+    host.setParameter (0, normalised (99, 255));
+    const auto good = host.getChunk (VstTestHost::ChunkKind::bank);
+
+    auto otherMarker = good;
+    otherMarker[0] = 'X';
+
+    struct Case { const char* what; std::vector<std::uint8_t> chunk; };
+    const Case cases[] {
+        { "another marker", otherMarker },
+        { "one byte short", { good.begin(), good.begin() + 51226 } },
+        { "garbage",        std::vector<std::uint8_t> (good.size(), 0x5a) },
+    };
+
+    for (const auto& c : cases)
+    {
+        host.setChunk (VstTestHost::ChunkKind::bank, c.chunk);
+        EXPECT_EQ (host.getProgram(), 2) << c.what;
+        EXPECT_EQ (host.getProgramName(), padName ("Kept")) << c.what;
+        EXPECT_EQ (host.getParameter (0), normalised (99, 255)) << c.what;
+        EXPECT_EQ (host.getChunk (VstTestHost::ChunkKind::bank), good) << c.what;
+    }
 }
 
 TEST_F (LoadedPlugin, ProgramChunkCarriesTheEditedSoundToAnotherInstance)
