@@ -5,15 +5,64 @@ namespace
     constexpr juce::uint8 sysexStart = 0xf0;
     constexpr juce::uint8 sysexEnd   = 0xf7;
 
-    class JuceInputPort final : public MidiInputPort
+    /** JUCE's input, whose stop() does not wait for a callback already running:
+        every message passes through here under a lock that stop() takes too. */
+    class JuceInputPort final : public MidiInputPort,
+                                private juce::MidiInputCallback
     {
     public:
-        explicit JuceInputPort (std::unique_ptr<juce::MidiInput> in) : input (std::move (in)) {}
+        explicit JuceInputPort (juce::MidiInputCallback& target) : callback (target) {}
 
-        void start() override  { input->start(); }
-        void stop() override   { input->stop(); }
+        ~JuceInputPort() override
+        {
+            if (input != nullptr)
+                stop();
+        }
+
+        bool open (const juce::String& identifier)
+        {
+            input = juce::MidiInput::openDevice (identifier, this);
+            return input != nullptr;
+        }
+
+        void start() override
+        {
+            {
+                const juce::ScopedLock sl (callbackLock);
+                started = true;
+            }
+
+            input->start();
+        }
+
+        void stop() override
+        {
+            input->stop();
+            const juce::ScopedLock sl (callbackLock);
+            started = false;
+        }
 
     private:
+        // JUCE's MIDI-input thread.
+        void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override
+        {
+            const juce::ScopedLock sl (callbackLock);
+
+            if (started)
+                callback.handleIncomingMidiMessage (source, message);
+        }
+
+        void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data, int numBytes, double timestamp) override
+        {
+            const juce::ScopedLock sl (callbackLock);
+
+            if (started)
+                callback.handlePartialSysexMessage (source, data, numBytes, timestamp);
+        }
+
+        juce::MidiInputCallback& callback;
+        juce::CriticalSection callbackLock;
+        bool started = false;   // guarded by the lock
         std::unique_ptr<juce::MidiInput> input;
     };
 
@@ -72,10 +121,11 @@ juce::Array<juce::MidiDeviceInfo> JuceMidiDeviceLayer::getAvailableOutputs()  { 
 
 std::unique_ptr<MidiInputPort> JuceMidiDeviceLayer::openInput (const juce::String& identifier, juce::MidiInputCallback* callback)
 {
-    if (auto input = juce::MidiInput::openDevice (identifier, callback))
-        return std::make_unique<JuceInputPort> (std::move (input));
+    if (callback == nullptr)
+        return {};
 
-    return {};
+    auto input = std::make_unique<JuceInputPort> (*callback);
+    return input->open (identifier) ? std::move (input) : nullptr;
 }
 
 std::unique_ptr<MidiOutputPort> JuceMidiDeviceLayer::openOutput (const juce::String& identifier)

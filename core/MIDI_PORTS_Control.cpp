@@ -29,8 +29,7 @@ MIDI_PORTS_Control::MIDI_PORTS_Control (MidiDeviceLayer& deviceLayer) : devices 
 
 MIDI_PORTS_Control::~MIDI_PORTS_Control()
 {
-    if (selectedInput >= 0)
-        closeDevice (true, selectedInput);
+    closeInputs();
 
     if (selectedOutput >= 0)
         closeDevice (false, selectedOutput);
@@ -195,6 +194,12 @@ void MIDI_PORTS_Control::closeDevice (bool isInput, int index)
         if (closed != nullptr && index == selectedOutput)
             outputOpen = false;
     }
+}
+
+void MIDI_PORTS_Control::closeInputs()
+{
+    for (int i = 0; i < inputDevices.size(); ++i)
+        closeDevice (true, i);
 }
 
 int MIDI_PORTS_Control::findByName (const juce::Array<juce::MidiDeviceInfo>& list, const juce::String& name)

@@ -43,6 +43,9 @@ public:
     /** Opens entry index of the input or output list; an opened input calls the callback. */
     void openDevice (bool isInput, int index, juce::MidiInputCallback* callback = nullptr);
     void closeDevice (bool isInput, int index);
+    /** Closes every opened input, each after a callback in progress has returned, so
+        that nothing calls back into the owner afterwards. */
+    void closeInputs();
 
     /** 1 + the position of the first current device with exactly this name; 0 when
         none has it or the name is shorter than 3 characters. */

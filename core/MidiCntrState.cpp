@@ -94,7 +94,10 @@ MidiCntrState::MidiCntrState (MidiDeviceLayer& deviceLayer) : devices (deviceLay
 
 MidiCntrState::~MidiCntrState()
 {
-    // No MIDI thread may write into the banks while they are saved and deleted.
+    // The input goes first, after a callback in progress has returned: a dump arriving
+    // now is stored into a bank and answered with the next request through the ports.
+    // Then no MIDI thread writes into the banks while they are saved and deleted.
+    ports->closeInputs();
     ports.reset();
 
     writeSettings();

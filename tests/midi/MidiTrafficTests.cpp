@@ -273,6 +273,27 @@ TEST (LinkFaults, AFaultyBankReceiveStoresOnlyWholeProgramsAndStalls)
     }
 }
 
+// A host may unload the plug-in at any moment of a transfer: the dump that arrives
+// meanwhile is stored and answered with the next request while the model goes.
+TEST (LinkUnload, UnloadingDuringABankReceiveIsSafe)
+{
+    for (int round = 0; round < 60; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        Rig rig;
+        SimulatedSynth::Faults faults;
+        faults.answerDelayMs = round % 3;
+        rig.synth.setFaults (faults);
+
+        startBankReceive (rig.model(), TransferMode::receiveAllBanks, 0);
+        ASSERT_TRUE (waitUntil ([&] { return rig.synth.getNumRequests() > round % 7; }));
+
+        rig.processor.reset();
+        EXPECT_EQ (rig.devices.getNumOpenInputs(), 0);
+        EXPECT_EQ (rig.devices.getNumOpenOutputs(), 0);
+    }
+}
+
 TEST (LinkFaults, AFaultyEditBufferAnswerLeavesTheEditBuffer)
 {
     using Faults = SimulatedSynth::Faults;
