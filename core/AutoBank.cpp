@@ -165,8 +165,12 @@ void AutoBank::storeProgram (int slot, const ProgramRecord& record)
     if (! isSlot (slot) || record.size() != ProgramLayout::numValues)
         return;
 
-    const juce::SpinLock::ScopedLockType sl (lock);
-    writeSlot (slot, record);
+    {
+        const juce::SpinLock::ScopedLockType sl (lock);
+        writeSlot (slot, record);
+    }
+
+    imageChanged();
 }
 
 void AutoBank::loadProgramToEditBuffer (int slot)
@@ -180,10 +184,14 @@ void AutoBank::storeEditBuffer (int slot)
     if (! isSlot (slot))
         return;
 
-    const juce::SpinLock::ScopedLockType sl (lock);
-    ProgramRecord record;
-    record.addArray (editValues.data(), (int) editValues.size());
-    writeSlot (slot, record);
+    {
+        const juce::SpinLock::ScopedLockType sl (lock);
+        ProgramRecord record;
+        record.addArray (editValues.data(), (int) editValues.size());
+        writeSlot (slot, record);
+    }
+
+    imageChanged();
 }
 
 juce::MemoryBlock AutoBank::getProgramBytes (int slot) const
@@ -200,8 +208,12 @@ void AutoBank::setProgramBytes (int slot, const void* data, size_t size)
     if (! isSlot (slot) || data == nullptr || size < (size_t) ProgramLayout::recordBytes)
         return;
 
-    const juce::SpinLock::ScopedLockType sl (lock);
-    std::memcpy (bankImage.data() + slotOffset (slot), data, (size_t) ProgramLayout::recordBytes);
+    {
+        const juce::SpinLock::ScopedLockType sl (lock);
+        std::memcpy (bankImage.data() + slotOffset (slot), data, (size_t) ProgramLayout::recordBytes);
+    }
+
+    imageChanged();
 }
 
 int AutoBank::getCategory (int slot) const
@@ -218,8 +230,12 @@ void AutoBank::setCategory (int slot, int category)
     if (! isSlot (slot))
         return;
 
-    const juce::SpinLock::ScopedLockType sl (lock);
-    bankImage[slotOffset (slot) + 2 * ProgramLayout::categoryIndex] = (juce::uint8) category;
+    {
+        const juce::SpinLock::ScopedLockType sl (lock);
+        bankImage[slotOffset (slot) + 2 * ProgramLayout::categoryIndex] = (juce::uint8) category;
+    }
+
+    imageChanged();
 }
 
 juce::String AutoBank::getProgramName (int slot) const
@@ -244,10 +260,14 @@ void AutoBank::setProgramName (int slot, const juce::String& name)
 
     const auto codes = nameCodes (name);
 
-    const juce::SpinLock::ScopedLockType sl (lock);
+    {
+        const juce::SpinLock::ScopedLockType sl (lock);
 
-    for (int k = 0; k < nameLength; ++k)
-        bankImage[slotOffset (slot) + (size_t) (2 * (ProgramLayout::nameIndex + k))] = (juce::uint8) codes[(size_t) k];
+        for (int k = 0; k < nameLength; ++k)
+            bankImage[slotOffset (slot) + (size_t) (2 * (ProgramLayout::nameIndex + k))] = (juce::uint8) codes[(size_t) k];
+    }
+
+    imageChanged();
 }
 
 //==============================================================================
@@ -262,8 +282,12 @@ void AutoBank::setBankImage (const void* data, size_t size)
     if (data == nullptr || size != bankImage.size())
         return;
 
-    const juce::SpinLock::ScopedLockType sl (lock);
-    std::memcpy (bankImage.data(), data, bankImage.size());
+    {
+        const juce::SpinLock::ScopedLockType sl (lock);
+        std::memcpy (bankImage.data(), data, bankImage.size());
+    }
+
+    imageChanged();
 }
 
 void AutoBank::setBankFromStore (const void* storeData, size_t storeSize)
@@ -291,15 +315,19 @@ void AutoBank::initialiseBank()
 {
     initialiseProgram (0);
 
-    const juce::SpinLock::ScopedLockType sl (lock);
+    {
+        const juce::SpinLock::ScopedLockType sl (lock);
 
-    for (int slot = 1; slot < ProgramLayout::programsPerBank; ++slot)
-        std::memcpy (bankImage.data() + slotOffset (slot), bankImage.data(), (size_t) ProgramLayout::recordBytes);
+        for (int slot = 1; slot < ProgramLayout::programsPerBank; ++slot)
+            std::memcpy (bankImage.data() + slotOffset (slot), bankImage.data(), (size_t) ProgramLayout::recordBytes);
 
-    const auto defaultProgram = readSlot (0);
+        const auto defaultProgram = readSlot (0);
 
-    for (int i = 0; i < ProgramLayout::numValues; ++i)
-        editValues[(size_t) i] = defaultProgram.getUnchecked (i);
+        for (int i = 0; i < ProgramLayout::numValues; ++i)
+            editValues[(size_t) i] = defaultProgram.getUnchecked (i);
+    }
+
+    imageChanged();
 }
 
 void AutoBank::loadFactoryBank (int series, int bankInSeries)

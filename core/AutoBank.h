@@ -3,6 +3,7 @@
 #include "PackedProgram.h"
 
 #include <array>
+#include <functional>
 
 /** Text of a category number 0..31; the empty text for any other number. */
 juce::String categoryName (int category);
@@ -76,7 +77,12 @@ public:
 
     static constexpr size_t bankDumpsSize = 128 * 149;   // 19,072
 
+    /** Called after every change to the bank image, on the thread that made it and
+        outside the holder's lock. Set it before the holder is shared between threads. */
+    std::function<void()> onImageChanged;
+
 private:
+    void imageChanged() const   { if (onImageChanged) onImageChanged(); }
     static bool isSlot (int slot) noexcept   { return juce::isPositiveAndBelow (slot, ProgramLayout::programsPerBank); }
     ProgramRecord readSlot (int slot) const;             // lock held
     void writeSlot (int slot, const ProgramRecord& record);   // lock held

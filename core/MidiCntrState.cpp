@@ -100,8 +100,9 @@ MidiCntrState::~MidiCntrState()
     ports->closeInputs();
     ports.reset();
 
+    bankStoreWriter.stop();
     writeSettings();
-    saveBankStore();
+    saveBankStoreIfChanged();
 
     for (auto i = banks.size(); i-- > 0;)
         banks[i].reset();
@@ -218,6 +219,12 @@ void MidiCntrState::loadBanks()
     if (file.existsAsFile() && file.getSize() == (juce::int64) bankStoreSize)
         file.loadFileAsData (store);
 
+    if (store.getSize() != bankStoreSize && file.existsAsFile() && file.getSize() > 0)
+    {
+        // A damaged or foreign store is kept for the user to recover; the factory banks take its place.
+        file.moveFileTo (getDataFile (rejectedBankStoreFileName).getNonexistentSibling());
+    }
+
     for (int i = 0; i < numStoredBanks; ++i)
     {
         if (store.getSize() == bankStoreSize)
@@ -228,6 +235,14 @@ void MidiCntrState::loadBanks()
 
     // "H-XL" is never stored: it starts from the factory programs every time.
     banks[numBanks - 1]->loadFactoryBank (factorySeriesAtStart, 0);
+
+    {
+        const juce::ScopedLock sl (bankStoreLock);
+        bankStoreOnDisk = store;
+    }
+
+    for (int i = 0; i < numStoredBanks; ++i)
+        banks[(size_t) i]->onImageChanged = [this] { bankStoreWriter.changed(); };
 }
 
 juce::MemoryBlock MidiCntrState::buildBankStore() const
@@ -242,9 +257,30 @@ juce::MemoryBlock MidiCntrState::buildBankStore() const
     return out.getMemoryBlock();
 }
 
-bool MidiCntrState::saveBankStore() const
+bool MidiCntrState::saveBankStore()
 {
-    return replaceFileContent (getDataFile (bankStoreFileName), buildBankStore());
+    const juce::ScopedLock sl (bankStoreLock);
+    return writeBankStore (buildBankStore());
+}
+
+bool MidiCntrState::saveBankStoreIfChanged()
+{
+    const juce::ScopedLock sl (bankStoreLock);
+    auto content = buildBankStore();
+
+    if (content == bankStoreOnDisk && getDataFile (bankStoreFileName).existsAsFile())
+        return true;
+
+    return writeBankStore (std::move (content));
+}
+
+bool MidiCntrState::writeBankStore (juce::MemoryBlock content)
+{
+    if (! replaceFileContent (getDataFile (bankStoreFileName), content))
+        return false;
+
+    bankStoreOnDisk.swapWith (content);
+    return true;
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutoBank.h"
+#include "CoalescingWriter.h"
 #include "DelayTable.h"
 #include "HandlerComp.h"
 #include "HostNoteQueue.h"
@@ -62,8 +63,9 @@ namespace TransferMode
     of its own, held across each write of the settings file.
 
     Start-up reads the settings file and the bank store from the data folder and
-    opens the MIDI ports named in the port-names file; destruction closes the ports,
-    then writes the settings and the bank store. */
+    opens the MIDI ports named in the port-names file. A change to banks A to G is
+    written to the bank store in the background soon after; destruction closes the
+    ports, then writes the settings, and the bank store where it changed. */
 class MidiCntrState final : public juce::MidiInputCallback
 {
 public:
@@ -242,13 +244,20 @@ public:
     bool writeSettings() const;
 
     //==============================================================================
-    // Bank store: banks A to G between two marker texts. Thread that creates and
-    // destroys the model.
+    // Bank store: banks A to G between two marker texts. Any thread; the writes take
+    // the store's own lock. Read at start-up; written in the background about a second
+    // after banks A to G change (a burst of changes, such as a bank receive, once) and
+    // at destruction when the content differs from the file's.
     juce::MemoryBlock buildBankStore() const;
     /** Replaces the bank store file; false when it could not be written. */
-    bool saveBankStore() const;
+    bool saveBankStore();
+    /** The background writes of the bank store so far. */
+    int getNumBankStoreWrites() const noexcept   { return bankStoreWriter.getNumWrites(); }
 
     static constexpr const char* bankStoreFileName = "vokorvexdata.dat";
+    /** A store of the wrong size is kept under this name (numbered when taken) before the factory banks replace it. */
+    static constexpr const char* rejectedBankStoreFileName = "vokorvexdata rejected.dat";
+    static constexpr int bankStoreQuietMs = 1000, bankStoreLongestDelayMs = 10000;
     static constexpr int numStoredBanks = 7;
     static constexpr size_t bankStoreSize = 14 + numStoredBanks * ProgramLayout::bankImageBytes + 13;
 
@@ -256,6 +265,8 @@ private:
     void initialise();
     void readSettings();
     void loadBanks();
+    bool saveBankStoreIfChanged();
+    bool writeBankStore (juce::MemoryBlock content);   // store lock held
     void buildHostParameterTables();
     void dropStaleEvents();   // lock held
     void sendEditBufferDump();
@@ -283,6 +294,11 @@ private:
     juce::Array<juce::uint16> valueToHost, hostToValue;
     std::array<std::atomic<int>, 4> extraValues {};
     std::array<std::atomic<int>, 4> assignableControllers { -1, -1, -1, -1 };
+
+    juce::CriticalSection bankStoreLock;
+    juce::MemoryBlock bankStoreOnDisk;   // guarded by bankStoreLock
+    // Outlives the banks, whose changes it hears.
+    CoalescingWriter bankStoreWriter { [this] { saveBankStoreIfChanged(); }, bankStoreQuietMs, bankStoreLongestDelayMs };
 
     std::array<std::unique_ptr<AutoBank>, numBanks> banks;
     std::unique_ptr<AutoBank> editHolder;

@@ -2,6 +2,9 @@
 #include "MidiCntrState.h"
 #include "SafeFileWrite.h"
 #include "SettingsFile.h"
+#include "SimulatedSynth.h"
+
+#include <thread>
 
 namespace
 {
@@ -113,6 +116,108 @@ TEST_F (BankStoreTest, OnlyAStoreOfExactlyTheRightLengthIsTaken)
             }
         }
     }
+}
+
+TEST_F (BankStoreTest, AStoreOfTheWrongSizeIsKeptBesideIt)
+{
+    const auto valid = storeWithRenamedPrograms();
+    auto shortStore = valid;
+    shortStore.setSize (storeSize - 1);
+    const juce::MemoryBlock foreign ("not a bank store", 16);
+
+    const auto kept = [this] (const char* name) { return dataFolder.getChildFile (name); };
+
+    struct Case { const char* what; juce::MemoryBlock content; const char* keptAs; };
+
+    const Case cases[] =
+    {
+        { "a store one byte short", shortStore, "vokorvexdata rejected.dat" },
+        { "a foreign file",         foreign,    "vokorvexdata rejected(2).dat" },
+        { "an empty file",          {},         nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (storeFile().replaceWithData (c.content.getData(), c.content.getSize()));
+
+        {
+            MidiCntrState model;
+            EXPECT_EQ (model.getBank (2)->getBankImage(), factoryImage (2));
+        }
+
+        EXPECT_EQ (fileContent (storeFile()).getSize(), storeSize) << "the factory banks are written back";
+
+        if (c.keptAs != nullptr)
+        {
+            EXPECT_EQ (fileContent (kept (c.keptAs)), c.content);
+        }
+    }
+
+    EXPECT_EQ (dataFolder.getNumberOfChildFiles (juce::File::findFiles, "*rejected*"), 2) << "nothing to recover from an empty file";
+    EXPECT_EQ (fileContent (kept ("vokorvexdata rejected.dat")), shortStore) << "an earlier rejected store is not overwritten";
+}
+
+TEST_F (BankStoreTest, ChangesToBanksAToGAreWrittenSoonAfterOnceForABurst)
+{
+    MidiCntrState model;
+
+    // Bank "H-XL" and the host programs are not in the store: changing them writes nothing.
+    model.getBank (7)->setProgramName (0, "Not Stored");
+    model.getEditHolder().setProgramName (0, "Not Stored Either");
+    juce::Thread::sleep (MidiCntrState::bankStoreQuietMs * 3 / 2);
+    EXPECT_EQ (model.getNumBankStoreWrites(), 0);
+    EXPECT_FALSE (storeFile().exists());
+
+    // A burst from another thread, as a bank receive comes from the MIDI-input thread.
+    std::thread burst ([&model]
+    {
+        for (int slot = 0; slot < 128; ++slot)
+            model.getBank (3)->setProgramName (slot, "Burst " + juce::String (slot));
+    });
+    burst.join();
+
+    ASSERT_TRUE (waitUntil ([&model] { return model.getNumBankStoreWrites() > 0; }));
+    EXPECT_EQ (fileContent (storeFile()), model.buildBankStore());
+    juce::Thread::sleep (MidiCntrState::bankStoreQuietMs * 3 / 2);
+    EXPECT_EQ (model.getNumBankStoreWrites(), 1);
+}
+
+TEST_F (BankStoreTest, AReceivedBankSurvivesAProcessKilledWithoutUnloading)
+{
+    constexpr int bank = 3;
+    juce::ChildProcess probe;
+    ASSERT_TRUE (probe.start ({ KORVEX_MODEL_PROBE, "receive", juce::String (bank) }, juce::ChildProcess::wantStdOut));
+
+    juce::String line;
+
+    for (char c = 0; probe.readProcessOutput (&c, 1) == 1 && c != '\n';)
+        line << c;
+
+    ASSERT_EQ (line, "received");
+
+    VirtualMidiDevices devices;
+    const SimulatedSynth synth (devices, "elsewhere-out", "elsewhere-in");
+    AutoBank received (bank);
+
+    for (int slot = 0; slot < 128; ++slot)
+        received.storeProgram (slot, synth.getProgram (bank, slot));
+
+    const auto storedBank = [this]
+    {
+        const auto store = fileContent (storeFile());
+        return store.getSize() == storeSize ? juce::MemoryBlock (static_cast<const char*> (store.getData()) + 14 + imageSize * bank, imageSize)
+                                            : juce::MemoryBlock();
+    };
+
+    // The host dies without unloading the plug-in once the bank has reached the disk.
+    EXPECT_TRUE (waitUntil ([&] { return storedBank() == received.getBankImage(); }, 10000));
+    ASSERT_TRUE (probe.kill());
+    probe.waitForProcessToFinish (5000);
+
+    MidiCntrState next;
+    EXPECT_EQ (next.getBank (bank)->getBankImage(), received.getBankImage());
+    EXPECT_EQ (next.getBank (bank - 1)->getBankImage(), factoryImage (bank - 1));
 }
 
 TEST_F (BankStoreTest, AFailedWriteLeavesThePreviousFilesIntact)

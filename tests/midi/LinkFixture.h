@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvexAudioProcessor.h"
+#include "LinkSetup.h"
 #include "SimulatedSynth.h"
 
 #include <gtest/gtest.h>
@@ -30,29 +31,12 @@ inline Bytes toBytes (const juce::MemoryBlock& block)
     return bytes;
 }
 
-/** The port-names file naming these ports, with the markers in their places. */
-inline juce::MemoryBlock portNamesContent (const juce::String& input, const juce::String& output)
-{
-    juce::MemoryOutputStream out;
-    out << input << (char) 0x0f << output << (char) 0x10 << "NONE" << (char) 0x11;
-    return out.getMemoryBlock();
-}
-
-inline void writePortNamesFile (const juce::MemoryBlock& content)
-{
-    const auto file = MidiCntrState::getPortsSettingsFile();
-    file.getParentDirectory().createDirectory();
-    file.replaceWithData (content.getData(), content.getSize());
-}
-
 /** A plug-in whose saved ports lead to the simulated synthesizer. */
 struct Rig
 {
     Rig()
     {
-        devices.inputs.add ({ "Orvalen MIDI In", "in-1" });
-        devices.outputs.add ({ "Orvalen MIDI Out", "out-1" });
-        writePortNamesFile (portNamesContent ("Orvalen MIDI In", "Orvalen MIDI Out"));
+        SynthPorts::addTo (devices);
         processor = std::make_unique<KorvexAudioProcessor> (devices);
     }
 
@@ -106,7 +90,7 @@ struct Rig
     }
 
     VirtualMidiDevices devices;
-    SimulatedSynth synth { devices, "out-1", "in-1" };
+    SimulatedSynth synth { devices, SynthPorts::outputIdentifier, SynthPorts::inputIdentifier };
     std::unique_ptr<KorvexAudioProcessor> processor;
     std::vector<juce::int32> events;
 };

@@ -42,17 +42,6 @@ namespace
         return SysexMessages::makeProgramDump (packProgram (record), programNumber, 0);
     }
 
-    void startBankReceive (MidiCntrState& model, int mode, int bank)
-    {
-        model.transferMode = mode;
-        model.transferBank = bank;
-        model.transferProgram = 0;
-        model.receivingBank = true;
-        model.transferActive = true;
-        model.sendBankSelect (model.midiChannel, bank);
-        model.sendDumpRequest (MidiCntrState::programRequestType, 0);
-    }
-
     std::vector<juce::int32> transferEvents (const std::vector<juce::int32>& events)
     {
         std::vector<juce::int32> result;

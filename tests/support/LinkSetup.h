@@ -1,0 +1,49 @@
+#pragma once
+
+#include "MidiCntrState.h"
+#include "VirtualMidiDevices.h"
+
+// How the tests lead a model to the simulated synthesizer and start what the
+// editor's transfers start.
+
+/** The port-names file naming these ports, with the markers in their places. */
+inline juce::MemoryBlock portNamesContent (const juce::String& input, const juce::String& output)
+{
+    juce::MemoryOutputStream out;
+    out << input << (char) 0x0f << output << (char) 0x10 << "NONE" << (char) 0x11;
+    return out.getMemoryBlock();
+}
+
+inline void writePortNamesFile (const juce::MemoryBlock& content)
+{
+    const auto file = MidiCntrState::getPortsSettingsFile();
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (content.getData(), content.getSize());
+}
+
+/** The synthesizer's pair of ports, and a port-names file that makes the next model open them. */
+struct SynthPorts
+{
+    static constexpr const char* inputIdentifier = "in-1";
+    static constexpr const char* outputIdentifier = "out-1";
+
+    static void addTo (VirtualMidiDevices& devices)
+    {
+        devices.inputs.add ({ "Orvalen MIDI In", inputIdentifier });
+        devices.outputs.add ({ "Orvalen MIDI Out", outputIdentifier });
+        writePortNamesFile (portNamesContent ("Orvalen MIDI In", "Orvalen MIDI Out"));
+    }
+};
+
+/** Starts a bank receive as the editor does: the transfer marked in the model, the
+    bank selected on the synthesizer and its first program asked for. */
+inline void startBankReceive (MidiCntrState& model, int mode, int bank)
+{
+    model.transferMode = mode;
+    model.transferBank = bank;
+    model.transferProgram = 0;
+    model.receivingBank = true;
+    model.transferActive = true;
+    model.sendBankSelect (model.midiChannel, bank);
+    model.sendDumpRequest (MidiCntrState::programRequestType, 0);
+}
