@@ -101,7 +101,7 @@ MidiCntrState::~MidiCntrState()
     ports.reset();
 
     bankStoreWriter.stop();
-    writeSettings();
+    writeSettingsIfChanged();
     saveBankStoreIfChanged();
 
     for (auto i = banks.size(); i-- > 0;)
@@ -161,10 +161,15 @@ void MidiCntrState::readSettings()
     if (! file.existsAsFile())
     {
         settings = SettingsFile::defaultEntries();
-        writeSettings();
+        settingsOnDisk = SettingsFile::joinSettings (settings);
+        SettingsFile::writeSettingsText (file, settingsOnDisk, FileDurability::leftToTheSystem);
+    }
+    else
+    {
+        settingsOnDisk = SettingsFile::readSettingsText (file);
     }
 
-    auto entries = SettingsFile::splitSettings (SettingsFile::readSettingsText (file));
+    auto entries = SettingsFile::splitSettings (settingsOnDisk);
 
     if (entries.size() <= 2)
     {
@@ -201,12 +206,26 @@ juce::StringArray MidiCntrState::getSettings() const
     return settings;
 }
 
-bool MidiCntrState::writeSettings() const
+bool MidiCntrState::writeSettings()
 {
     // The lock spans the write, so two writers never interleave and the last one
     // to finish always leaves the latest list on disk.
     const juce::ScopedLock sl (settingsLock);
-    return SettingsFile::writeSettingsText (getDataFile (SettingsFile::fileName), SettingsFile::joinSettings (settings));
+    const auto text = SettingsFile::joinSettings (settings);
+
+    if (! SettingsFile::writeSettingsText (getDataFile (SettingsFile::fileName), text))
+        return false;
+
+    settingsOnDisk = text;
+    return true;
+}
+
+bool MidiCntrState::writeSettingsIfChanged()
+{
+    const juce::ScopedLock sl (settingsLock);
+    const auto unchanged = SettingsFile::joinSettings (settings) == settingsOnDisk
+                            && getDataFile (SettingsFile::fileName).existsAsFile();
+    return unchanged || writeSettings();
 }
 
 //==============================================================================

@@ -65,7 +65,7 @@ namespace TransferMode
     Start-up reads the settings file and the bank store from the data folder and
     opens the MIDI ports named in the port-names file. A change to banks A to G is
     written to the bank store in the background soon after; destruction closes the
-    ports, then writes the settings, and the bank store where it changed. */
+    ports, then writes the settings and the bank store where they changed. */
 class MidiCntrState final : public juce::MidiInputCallback
 {
 public:
@@ -241,7 +241,7 @@ public:
     void setSetting (int index, const juce::String& text);
     juce::StringArray getSettings() const;
     /** Writes the current list to the settings file; false when the file could not be written. */
-    bool writeSettings() const;
+    bool writeSettings();
 
     //==============================================================================
     // Bank store: banks A to G between two marker texts. Any thread; the writes take
@@ -264,6 +264,7 @@ public:
 private:
     void initialise();
     void readSettings();
+    bool writeSettingsIfChanged();
     void loadBanks();
     bool saveBankStoreIfChanged();
     bool writeBankStore (juce::MemoryBlock content);   // store lock held
@@ -278,6 +279,7 @@ private:
     juce::CriticalSection lock;
     juce::CriticalSection settingsLock;
     juce::StringArray settings;
+    juce::String settingsOnDisk;   // the text last read or written; guarded by settingsLock
     std::vector<juce::int32> eventQueue;   // reserved once: the audio thread posts too
     juce::Array<MidiCntrStateListener*> listeners;
     std::array<juce::uint8, 128> noteState {};

@@ -478,13 +478,14 @@ void MidiCntrState::openSavedPorts()
     ports = std::make_unique<MIDI_PORTS_Control> (devices);
     loadOrSavePortNames (0);
 
-    if (const auto input = ports->findMidiInputByName (portNames[0]); input > 0)
+    // "NONE" is no port: the system's device lists are not even asked for it.
+    if (const auto input = portNames[0] == noPortName ? 0 : ports->findMidiInputByName (portNames[0]); input > 0)
     {
         ports->updateDeviceList (true);
         ports->openDevice (true, input - 1, this);
     }
 
-    if (const auto output = ports->findMidiOutputByName (portNames[1]); output > 0)
+    if (const auto output = portNames[1] == noPortName ? 0 : ports->findMidiOutputByName (portNames[1]); output > 0)
     {
         ports->updateDeviceList (false);
         ports->openDevice (false, output - 1);
@@ -591,5 +592,8 @@ void MidiCntrState::writePortNames()
                     + portNames[1] + juce::String::charToString (outputNameEnd)
                     + portNames[2] + juce::String::charToString (thirdNameEnd);
 
-    replaceFileContent (getPortsSettingsFile(), text.toRawUTF8(), text.getNumBytesAsUTF8());
+    // Names of no port are what a missing file gives anyway: they need no flush.
+    const auto onlyDefaults = portNames[0] == noPortName && portNames[1] == noPortName;
+    replaceFileContent (getPortsSettingsFile(), text.toRawUTF8(), text.getNumBytesAsUTF8(),
+                        onlyDefaults ? FileDurability::leftToTheSystem : FileDurability::flushedToDisk);
 }

@@ -1,6 +1,6 @@
 #include "SafeFileWrite.h"
 
-bool replaceFileContent (const juce::File& target, const void* data, size_t size)
+bool replaceFileContent (const juce::File& target, const void* data, size_t size, FileDurability durability)
 {
     if (target == juce::File() || target.isDirectory() || (data == nullptr && size > 0))
         return false;
@@ -11,13 +11,16 @@ bool replaceFileContent (const juce::File& target, const void* data, size_t size
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
 
     {
-        juce::FileOutputStream out (temporary.getFile());
+        // Unbuffered: the one write reaches the system at once, and its error with it.
+        juce::FileOutputStream out (temporary.getFile(), 0);
 
         if (out.failedToOpen())
             return false;
 
         const auto written = size == 0 || out.write (data, size);
-        out.flush();
+
+        if (durability == FileDurability::flushedToDisk)
+            out.flush();
 
         if (! written || out.getStatus().failed())
             return false;

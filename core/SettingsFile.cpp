@@ -1,5 +1,4 @@
 #include "SettingsFile.h"
-#include "SafeFileWrite.h"
 
 namespace SettingsFile
 {
@@ -58,10 +57,10 @@ namespace SettingsFile
         return text.length() < shortestText ? juce::String() : text;
     }
 
-    bool writeSettingsText (const juce::File& file, const juce::String& text)
+    bool writeSettingsText (const juce::File& file, const juce::String& text, FileDurability durability)
     {
         juce::MemoryOutputStream out;
         out.writeText (text, false, false, "\r\n");
-        return replaceFileContent (file, out.getData(), out.getDataSize());
+        return replaceFileContent (file, out.getData(), out.getDataSize(), durability);
     }
 }

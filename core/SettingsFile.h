@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "SafeFileWrite.h"
 
 /** The settings file: a list of texts, each written as "^|" + entry + "|^", back to
     back in UTF-8. Plain functions, any thread; the model serialises its own use. */
@@ -40,5 +40,6 @@ namespace SettingsFile
     juce::String readSettingsText (const juce::File& file);
 
     /** Replaces the file with the text, line feeds written as CR LF; false when that failed. */
-    bool writeSettingsText (const juce::File& file, const juce::String& text);
+    bool writeSettingsText (const juce::File& file, const juce::String& text,
+                            FileDurability durability = FileDurability::flushedToDisk);
 }

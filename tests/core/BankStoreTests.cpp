@@ -183,6 +183,35 @@ TEST_F (BankStoreTest, ChangesToBanksAToGAreWrittenSoonAfterOnceForABurst)
     EXPECT_EQ (model.getNumBankStoreWrites(), 1);
 }
 
+TEST_F (BankStoreTest, UnloadingRewritesOnlyFilesThatChanged)
+{
+    storeWithRenamedPrograms();
+    { MidiCntrState settled; }   // the settings file now holds the whole list
+
+    const juce::Time longAgo (2001, 0, 1, 0, 0);
+
+    for (auto file : { storeFile(), settingsFile() })
+        ASSERT_TRUE (file.setLastModificationTime (longAgo));
+
+    { MidiCntrState unchanged; }
+
+    EXPECT_EQ (storeFile().getLastModificationTime(), longAgo);
+    EXPECT_EQ (settingsFile().getLastModificationTime(), longAgo);
+
+    {
+        MidiCntrState changed;
+        changed.getBank (0)->setCategory (9, 12);
+        changed.setSetting (43, "1");
+    }
+
+    EXPECT_NE (storeFile().getLastModificationTime(), longAgo);
+    EXPECT_NE (settingsFile().getLastModificationTime(), longAgo);
+
+    MidiCntrState next;
+    EXPECT_EQ (next.getBank (0)->getCategory (9), 12);
+    EXPECT_EQ (next.getSetting (43), "1");
+}
+
 TEST_F (BankStoreTest, AReceivedBankSurvivesAProcessKilledWithoutUnloading)
 {
     constexpr int bank = 3;

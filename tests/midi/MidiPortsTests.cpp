@@ -57,7 +57,7 @@ TEST (MidiPorts, StartUpOpensTheSavedPortsByExactName)
         { "empty output name",           toBlock ({ 'S', 'y', 'n', 't', 'h', ' ', 'I', 'n', 0x0f, 0x10, 'N', 'O', 'N', 'E', 0x11 }), 0, -1 },
         { "two-character names",         portNamesContent ("A1", "A1"), -1, -1 },
         { "a device that fails to open", portNamesContent ("Broken In", "Broken Out"), -1, -1 },
-        { "a device named NONE",         portNamesContent ("Synth In", "NONE"), 0, 3 },
+        { "NONE is no port, whatever the devices are named", portNamesContent ("Synth In", "NONE"), 0, -1 },
     };
 
     VirtualMidiDevices devices;
@@ -85,6 +85,19 @@ TEST (MidiPorts, StartUpOpensTheSavedPortsByExactName)
     writePortNamesFile (portNamesContent ("NONE", "Twin"));
     MidiCntrState model (devices);
     EXPECT_EQ (model.getPorts().getSelectedOutput(), 0);
+}
+
+TEST (MidiPorts, SavedNamesOfNoPortAskTheSystemForNoDevices)
+{
+    VirtualMidiDevices devices;
+    devices.inputs = { device ("Synth In", "i0") };
+    devices.outputs = { device ("Synth Out", "o0") };
+
+    writePortNamesFile (portNamesContent ("NONE", "NONE"));
+    MidiCntrState model (devices);
+    EXPECT_EQ (devices.numListQueries, 0);
+    EXPECT_FALSE (model.getPorts().isInputOpen());
+    EXPECT_FALSE (model.getPorts().isOutputOpen());
 }
 
 TEST (MidiPorts, WithoutDevicesNothingOpensAndSendsDoNothing)

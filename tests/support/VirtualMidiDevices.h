@@ -53,8 +53,11 @@ public:
     int getNumOpenOutputs() const noexcept   { return numOpenOutputs; }
     int getNumOpenInputs() const;
 
-    juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override    { return inputs; }
-    juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override   { return outputs; }
+    /** How often the device lists were asked for. */
+    int numListQueries = 0;
+
+    juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override    { ++numListQueries; return inputs; }
+    juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override   { ++numListQueries; return outputs; }
     std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) override;
     std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) override;
 
