@@ -97,16 +97,6 @@ KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
     performanceValues[64] = 100;   // controller 7, the volume
 
     clockBuffer.ensureSize (2048);
-
-    int displayWidth = 0;
-
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        displayWidth = display->userArea.getWidth();
-
-    const auto size = initialEditorSize (displayWidth);
-    editorWidth = size.getWidth();
-    editorHeight = size.getHeight();
-
     setLatencySamples (0);
 }
 

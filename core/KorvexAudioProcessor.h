@@ -85,8 +85,10 @@ public:
     /** Audio or dispatcher thread: the model's sample rate and its index in the delay table. */
     void updateSampleRateIndex (int sampleRate);
 
-    /** Editor size: read when the editor opens, written on every resize. Message thread. */
-    int editorWidth = 978, editorHeight = 480;
+    /** Editor size: read when the editor opens, written on every resize. Message thread.
+        0 until the first editor decides it from the main display: asking for the displays
+        earlier would cost every load of the plug-in, scans included. */
+    int editorWidth = 0, editorHeight = 0;
 
     /** The editor size for a main display whose user area is this wide (0: no display). */
     static juce::Rectangle<int> initialEditorSize (int displayWidth) noexcept;

@@ -14,6 +14,15 @@ KorvexAudioProcessorEditor::KorvexAudioProcessorEditor (KorvexAudioProcessor& p)
     addAndMakeVisible (*resizeCorner);
 
     constrainer.setSizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+
+    if (p.editorWidth <= 0 || p.editorHeight <= 0)
+    {
+        const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        const auto size = KorvexAudioProcessor::initialEditorSize (display != nullptr ? display->userArea.getWidth() : 0);
+        p.editorWidth = size.getWidth();
+        p.editorHeight = size.getHeight();
+    }
+
     setSize (p.editorWidth, p.editorHeight);
     p.addChangeListener (this);
 }

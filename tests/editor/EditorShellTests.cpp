@@ -38,6 +38,18 @@ TEST (EditorShell, OpensAtTheKeptSizeWithTheHubOverItAndTheCornerInItsCorner)
     EXPECT_EQ (editor->getIndexOfChildComponent (corner), editor->getNumChildComponents() - 1) << "on top of the hub";
 }
 
+TEST (EditorShell, TheFirstEditorTakesItsSizeFromTheMainDisplay)
+{
+    KorvexAudioProcessor processor;
+    EXPECT_EQ (juce::Point<int> (processor.editorWidth, processor.editorHeight), juce::Point<int>()) << "decided only when an editor opens";
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto expected = KorvexAudioProcessor::initialEditorSize (display != nullptr ? display->userArea.getWidth() : 0);
+
+    EXPECT_EQ (openEditor (processor)->getBounds(), expected);
+    EXPECT_EQ (juce::Point<int> (processor.editorWidth, processor.editorHeight), expected.getBottomRight());
+}
+
 TEST (EditorShell, TakesTheCommandsTheProcessorLeavesForIt)
 {
     KorvexAudioProcessor processor;
