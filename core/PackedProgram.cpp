@@ -82,18 +82,37 @@ namespace
     // Value 73's four bits and the eighth bit of name character 11 always go out set.
     constexpr int fixedBits[] = { 664, 665, 666, 667, 767 };
 
-    int readBits (const PackedProgram& bytes, int firstBit, int width) noexcept
+    /** The packed bytes' 7-bit groups laid end to end, so that a field of up to 16
+        bits is read with two shifts instead of bit by bit. */
+    class BitStream
     {
-        int result = 0;
-
-        for (int j = 0; j < width; ++j)
+    public:
+        BitStream (const juce::uint8* bytes, size_t numBytes) noexcept
         {
-            const auto s = firstBit + j;
-            result |= ((bytes[(size_t) (s / 7)] >> (s % 7)) & 1) << j;
+            for (size_t i = 0; i < std::min (numBytes, std::tuple_size<PackedProgram>::value); ++i)
+            {
+                const auto bit = i * 7;
+                const auto group = (juce::uint64) (bytes[i] & 0x7f);
+                words[bit / 64] |= group << (bit % 64);
+
+                if (bit % 64 > 57)
+                    words[bit / 64 + 1] |= group >> (64 - bit % 64);
+            }
         }
 
-        return result;
-    }
+        int read (int firstBit, int width) const noexcept
+        {
+            const auto word = (size_t) firstBit / 64;
+            const auto shift = (unsigned) firstBit % 64;
+            const auto low = words[word] >> shift;
+            const auto high = shift == 0 ? 0 : words[word + 1] << (64 - shift);
+            return (int) ((low | high) & ((1u << width) - 1));
+        }
+
+    private:
+        // One word more than the 1,001 bits need, so a field at the end reads a zero high word.
+        std::array<juce::uint64, std::tuple_size<PackedProgram>::value * 7 / 64 + 2> words {};
+    };
 
     void writeBits (PackedProgram& bytes, int firstBit, int width, int bits) noexcept
     {
@@ -147,11 +166,7 @@ void unpackProgram (const juce::uint8* bytes, size_t numBytes, ProgramRecord& re
 {
     record.resize (ProgramLayout::numValues);
 
-    PackedProgram packed {};
-
-    for (size_t i = 0; i < std::min (numBytes, packed.size()); ++i)
-        packed[i] = bytes[i] & 0x7f;
-
+    const BitStream stream (bytes, numBytes);
     auto* values = record.getRawDataPointer();
 
     // Scattered values gather their bits from several fields, so every carried value starts at 0.
@@ -160,7 +175,7 @@ void unpackProgram (const juce::uint8* bytes, size_t numBytes, ProgramRecord& re
 
     for (auto& field : fields)
     {
-        const auto value = decode (field, readBits (packed, field.firstBit, field.width));
+        const auto value = decode (field, stream.read (field.firstBit, field.width));
         values[field.index] = (juce::int16) (values[field.index] | value * (1 << field.valueShift));
     }
 }
