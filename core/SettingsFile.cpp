@@ -1,10 +1,13 @@
 #include "SettingsFile.h"
 
+#include <string_view>
+
 namespace SettingsFile
 {
     namespace
     {
-        const juce::String openMarker ("^|"), closeMarker ("|^");
+        constexpr const char* openMarker = "^|";
+        constexpr const char* closeMarker = "|^";
         constexpr int shortestText = 6;
     }
 
@@ -30,19 +33,26 @@ namespace SettingsFile
 
     juce::StringArray splitSettings (const juce::String& text)
     {
+        // One pass over the UTF-8 bytes: the next place of each marker is searched for
+        // again only once the position has passed it, so a damaged text of any length
+        // is split in linear time. The markers are ASCII, so byte places order as
+        // character places do.
+        const std::string_view bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        const std::string_view open (openMarker), close (closeMarker);
         juce::StringArray entries;
-        int position = 0;
+        auto start = bytes.find (open), end = bytes.find (close);
 
-        for (;;)
+        while (start != std::string_view::npos && end != std::string_view::npos && end != 0)
         {
-            const auto start = text.indexOf (position, openMarker);
-            const auto end = text.indexOf (position, closeMarker);
+            const auto first = start + open.size();
+            entries.add (first < end ? juce::String::fromUTF8 (bytes.data() + first, (int) (end - first)) : juce::String());
 
-            if (start < 0 || end <= 0)
-                break;
+            const auto position = end + 1;
 
-            entries.add (text.substring (start + openMarker.length(), end));
-            position = end + 1;
+            if (start < position)
+                start = bytes.find (open, position);
+
+            end = bytes.find (close, position);
         }
 
         return entries;
@@ -50,7 +60,7 @@ namespace SettingsFile
 
     juce::String readSettingsText (const juce::File& file)
     {
-        if (! file.existsAsFile())
+        if (! file.existsAsFile() || file.getSize() > maxFileBytes)
             return {};
 
         const auto text = file.loadFileAsString();

@@ -36,7 +36,12 @@ namespace SettingsFile
     /** The marked entries in the text, in order; text outside the markers is ignored. */
     juce::StringArray splitSettings (const juce::String& text);
 
-    /** The file's text, or an empty text when the file is missing or holds under 6 characters. */
+    /** Far more than the plug-in ever writes (under 1 KB): a larger file is damaged or
+        not ours, and reads as empty. */
+    constexpr juce::int64 maxFileBytes = 65536;
+
+    /** The file's text, or an empty text when the file is missing, holds under 6
+        characters or more than maxFileBytes. */
     juce::String readSettingsText (const juce::File& file);
 
     /** Replaces the file with the text, line feeds written as CR LF; false when that failed. */

@@ -30,6 +30,17 @@ namespace
         return entries;
     }
 
+    /** A damaged file of 100 KB: no entry, only markers, the opening one at the very end. */
+    juce::String damagedSettingsText()
+    {
+        juce::String text ("a");
+
+        for (int i = 0; i < 33333; ++i)
+            text << "|^x";
+
+        return text + "^|";
+    }
+
     class SettingsTest : public FreshDataFolderTest
     {
     protected:
@@ -54,10 +65,38 @@ TEST (SettingsText, SplitTakesOnlyMarkedEntries)
         { "|^^|a|^",                         {} },             // a closing marker first ends the list
         { "^|a|b|^",                         { "a|b" } },
         { "no markers at all",               {} },
+        { "^|a|^|b|^",                       { "a", "b" } },   // the closing marker's '^' opens the next
+        { "x|^^|a|^",                        { "", "a" } },    // a closing marker before the first opening one
+        { "^|\xc3\xa9t\xc3\xa9|^^|\xe2\x82\xac|^", { juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9"), juce::CharPointer_UTF8 ("\xe2\x82\xac") } },
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (SettingsFile::splitSettings (c.text), c.expected) << c.text;
+}
+
+TEST (SettingsText, ADamagedTextGivesOnlyItsEmptyEntries)
+{
+    const auto entries = SettingsFile::splitSettings (damagedSettingsText());
+
+    ASSERT_EQ (entries.size(), 33333);
+    EXPECT_TRUE (entries.joinIntoString ({}).isEmpty());
+}
+
+TEST_F (SettingsTest, AFileFarLargerThanAnyThePluginWritesIsIgnoredAndRewritten)
+{
+    ASSERT_TRUE (dataFolder.createDirectory());
+    ASSERT_TRUE (settingsFile().replaceWithText (damagedSettingsText()));
+    ASSERT_GT (settingsFile().getSize(), SettingsFile::maxFileBytes);
+
+    {
+        MidiCntrState model;
+        EXPECT_TRUE (model.settingsMissing);
+        EXPECT_EQ (model.getSetting (0), "3.0.2");
+        EXPECT_EQ (model.getSetting (41), "1");
+    }
+
+    EXPECT_EQ (entriesOnDisk().size(), 92);
+    EXPECT_EQ (entriesOnDisk()[0], "3.0.2");
 }
 
 TEST_F (SettingsTest, WritingEndsBareLineFeedsWithCarriageReturns)
