@@ -45,7 +45,7 @@ void CoalescingWriter::run()
     while (waitForQuiet())
     {
         // Counted before the write: a change that comes while it runs is written again.
-        writtenCount = changeCount;
+        writtenCount = changeCount.load();
         write();
         ++numWrites;
     }

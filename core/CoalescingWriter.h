@@ -28,6 +28,13 @@ public:
     /** Writes run so far. Any thread. */
     int getNumWrites() const noexcept   { return numWrites; }
 
+    /** Changes reported so far. Any thread. */
+    juce::uint32 getNumChanges() const noexcept   { return changeCount; }
+
+    /** True when a change came after the start of the last write; after stop(),
+        what the owner still has to write. Any thread. */
+    bool hasUnwrittenChanges() const noexcept   { return changeCount != writtenCount; }
+
 private:
     void run() override;
     /** Waits until the burst of changes has settled; false when the thread is to end. */
@@ -37,7 +44,7 @@ private:
     const int quietMs, longestMs;
     std::atomic<juce::uint32> changeCount { 0 };
     std::atomic<double> lastChangeMs { 0.0 };
-    juce::uint32 writtenCount = 0;   // writer thread
+    std::atomic<juce::uint32> writtenCount { 0 };
     std::atomic<int> numWrites { 0 };
     juce::CriticalSection startLock;
     bool stopped = false;   // guarded by startLock

@@ -102,7 +102,7 @@ MidiCntrState::~MidiCntrState()
 
     bankStoreWriter.stop();
     writeSettingsIfChanged();
-    saveBankStoreIfChanged();
+    saveBankStoreIfBehind();
 
     for (auto i = banks.size(); i-- > 0;)
         banks[i].reset();
@@ -236,9 +236,15 @@ void MidiCntrState::loadBanks()
     juce::MemoryBlock store;
 
     if (file.existsAsFile() && file.getSize() == (juce::int64) bankStoreSize)
-        file.loadFileAsData (store);
+    {
+        juce::FileInputStream in (file);
+        store.setSize (bankStoreSize);
 
-    if (store.getSize() != bankStoreSize && file.existsAsFile() && file.getSize() > 0)
+        if (in.read (store.getData(), (int) bankStoreSize) != (int) bankStoreSize)
+            store.reset();
+    }
+
+    if (store.isEmpty() && file.existsAsFile() && file.getSize() > 0)
     {
         // A damaged or foreign store is kept for the user to recover; the factory banks take its place.
         file.moveFileTo (getDataFile (rejectedBankStoreFileName).getNonexistentSibling());
@@ -246,7 +252,7 @@ void MidiCntrState::loadBanks()
 
     for (int i = 0; i < numStoredBanks; ++i)
     {
-        if (store.getSize() == bankStoreSize)
+        if (! store.isEmpty())
             banks[(size_t) i]->setBankFromStore (store.getData(), store.getSize());
         else
             banks[(size_t) i]->loadFactoryBank (factorySeriesAtStart, i);
@@ -257,7 +263,8 @@ void MidiCntrState::loadBanks()
 
     {
         const juce::ScopedLock sl (bankStoreLock);
-        bankStoreOnDisk = store;
+        bankStoreFromFactory = store.isEmpty();
+        bankStoreBehind = bankStoreFromFactory;
     }
 
     for (int i = 0; i < numStoredBanks; ++i)
@@ -279,27 +286,22 @@ juce::MemoryBlock MidiCntrState::buildBankStore() const
 bool MidiCntrState::saveBankStore()
 {
     const juce::ScopedLock sl (bankStoreLock);
-    return writeBankStore (buildBankStore());
+
+    // Factory banks that nobody changed are what a lost file gives back anyway.
+    const auto durability = bankStoreFromFactory && bankStoreWriter.getNumChanges() == 0 ? FileDurability::leftToTheSystem
+                                                                                          : FileDurability::flushedToDisk;
+    bankStoreBehind = ! replaceFileContent (getDataFile (bankStoreFileName), buildBankStore(), durability);
+    return ! bankStoreBehind;
 }
 
-bool MidiCntrState::saveBankStoreIfChanged()
+bool MidiCntrState::saveBankStoreIfBehind()
 {
     const juce::ScopedLock sl (bankStoreLock);
-    auto content = buildBankStore();
 
-    if (content == bankStoreOnDisk && getDataFile (bankStoreFileName).existsAsFile())
+    if (! bankStoreBehind && ! bankStoreWriter.hasUnwrittenChanges() && getDataFile (bankStoreFileName).existsAsFile())
         return true;
 
-    return writeBankStore (std::move (content));
-}
-
-bool MidiCntrState::writeBankStore (juce::MemoryBlock content)
-{
-    if (! replaceFileContent (getDataFile (bankStoreFileName), content))
-        return false;
-
-    bankStoreOnDisk.swapWith (content);
-    return true;
+    return saveBankStore();
 }
 
 //==============================================================================

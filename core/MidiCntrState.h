@@ -247,7 +247,7 @@ public:
     // Bank store: banks A to G between two marker texts. Any thread; the writes take
     // the store's own lock. Read at start-up; written in the background about a second
     // after banks A to G change (a burst of changes, such as a bank receive, once) and
-    // at destruction when the content differs from the file's.
+    // at destruction when the file lacks a change.
     juce::MemoryBlock buildBankStore() const;
     /** Replaces the bank store file; false when it could not be written. */
     bool saveBankStore();
@@ -266,8 +266,8 @@ private:
     void readSettings();
     bool writeSettingsIfChanged();
     void loadBanks();
-    bool saveBankStoreIfChanged();
-    bool writeBankStore (juce::MemoryBlock content);   // store lock held
+    /** Writes the store unless the file holds every change already. */
+    bool saveBankStoreIfBehind();
     void buildHostParameterTables();
     void dropStaleEvents();   // lock held
     void sendEditBufferDump();
@@ -298,9 +298,10 @@ private:
     std::array<std::atomic<int>, 4> assignableControllers { -1, -1, -1, -1 };
 
     juce::CriticalSection bankStoreLock;
-    juce::MemoryBlock bankStoreOnDisk;   // guarded by bankStoreLock
+    bool bankStoreFromFactory = false;   // no store was read at start-up; guarded by bankStoreLock
+    bool bankStoreBehind = false;        // the file lacks the banks: not read, or the last write failed; guarded likewise
     // Outlives the banks, whose changes it hears.
-    CoalescingWriter bankStoreWriter { [this] { saveBankStoreIfChanged(); }, bankStoreQuietMs, bankStoreLongestDelayMs };
+    CoalescingWriter bankStoreWriter { [this] { saveBankStore(); }, bankStoreQuietMs, bankStoreLongestDelayMs };
 
     std::array<std::unique_ptr<AutoBank>, numBanks> banks;
     std::unique_ptr<AutoBank> editHolder;
