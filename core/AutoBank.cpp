@@ -335,6 +335,12 @@ void AutoBank::loadFactoryBank (int series, int bankInSeries)
     if (! juce::isPositiveAndBelow (bankInSeries, VrelOrvBanks::numBanksInSeries (series)))
         return;
 
+    if (const auto* image = VrelOrvBanks::getBankImage (series, bankInSeries))
+    {
+        setBankImage (image, bankImage.size());
+        return;
+    }
+
     const auto data = VrelOrvBanks::getSeries (series);
     const auto firstRecord = (size_t) bankInSeries * ProgramLayout::programsPerBank;
 

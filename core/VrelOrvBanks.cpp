@@ -1,4 +1,5 @@
 #include "VrelOrvBanks.h"
+#include "ProgramRecord.h"
 
 #include "FactoryData.h"
 
@@ -29,6 +30,18 @@ VrelOrvBanks::Series VrelOrvBanks::getSeries (int series) noexcept
 
     const auto& embedded = embeddedSeries[series];
     return { reinterpret_cast<const juce::uint8*> (embedded.data), (size_t) embedded.size };
+}
+
+const juce::uint8* VrelOrvBanks::getBankImage (int series, int bankInSeries) noexcept
+{
+    constexpr int imageBytes = ProgramLayout::bankImageBytes;
+    constexpr int startUpSeries = 0;
+
+    if (series != startUpSeries || ! juce::isPositiveAndBelow (bankInSeries, numBanksInSeries (series))
+         || FactoryData::startupbanks_binSize < (bankInSeries + 1) * imageBytes)
+        return nullptr;
+
+    return reinterpret_cast<const juce::uint8*> (FactoryData::startupbanks_bin) + bankInSeries * imageBytes;
 }
 
 int VrelOrvBanks::numBanksInSeries (int series) noexcept

@@ -26,6 +26,11 @@ struct VrelOrvBanks
     /** The bytes of a series, or an empty series for a number outside 0..7. */
     static Series getSeries (int series) noexcept;
 
+    /** The bank image (128 programs of 400 bytes) of a factory bank, embedded ready
+        to copy for the banks of series 0, which every start loads; null for the
+        others, which are unpacked from their records. */
+    static const juce::uint8* getBankImage (int series, int bankInSeries) noexcept;
+
     /** 7 for series 0 and 4, 1 for the others, 0 for a number outside 0..7. */
     static int numBanksInSeries (int series) noexcept;
 

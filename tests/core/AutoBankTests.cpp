@@ -1,5 +1,6 @@
 #include "AutoBank.h"
 #include "SysexMessages.h"
+#include "VrelOrvBanks.h"
 
 #include <gtest/gtest.h>
 
@@ -233,4 +234,21 @@ TEST (AutoBankFactory, LoadsOnlyBanksTheSeriesHolds)
     bank.loadFactoryBank (0, 6);
     EXPECT_NE (bank.getBankImage(), before);
     EXPECT_NE (bank.getProgramName (0), "Preset      Default PROG");
+}
+
+TEST (AutoBankFactory, EveryFactoryBankLoadsAsItsRecordsTakenInAsDumps)
+{
+    for (int series = 0; series < VrelOrvBanks::numSeries; ++series)
+    {
+        const auto data = VrelOrvBanks::getSeries (series);
+
+        for (int bank = 0; bank < VrelOrvBanks::numBanksInSeries (series); ++bank)
+        {
+            AutoBank loaded (0), fromDumps (0);
+            loaded.loadFactoryBank (series, bank);
+            fromDumps.importRawBank (data.bytes + bank * VrelOrvBanks::bankBytes, (size_t) VrelOrvBanks::bankBytes);
+
+            EXPECT_EQ (loaded.getBankImage(), fromDumps.getBankImage()) << "series " << series << " bank " << bank;
+        }
+    }
 }

@@ -91,6 +91,14 @@ TEST (FactoryPrograms, CommittedFilesAreWhatTheGeneratorMakes)
     }
 
     EXPECT_EQ (FactoryDesign::buildSeries (8).getSize(), 0u);
+
+    const auto images = FactoryDesign::buildStartUpBankImages();
+    ASSERT_EQ (images.getSize(), (size_t) 7 * ProgramLayout::bankImageBytes);
+
+    for (int bank = 0; bank < 7; ++bank)
+        EXPECT_EQ (std::memcmp (static_cast<const char*> (images.getData()) + bank * ProgramLayout::bankImageBytes,
+                                VrelOrvBanks::getBankImage (0, bank), (size_t) ProgramLayout::bankImageBytes), 0)
+            << "bank " << bank << ": run the regenerate_factory_programs target and commit core/factory";
 }
 
 TEST (FactoryPrograms, RecordsAreFramedAsDumpsAroundSevenBitPackedBytes)

@@ -1,4 +1,5 @@
 #include "FactoryDesign.h"
+#include "AutoBank.h"
 
 #include "PackedProgram.h"
 #include "SysexMessages.h"
@@ -425,5 +426,21 @@ juce::MemoryBlock buildSeries (int series)
         out.append (name.paddedRight (' ', ProgramLayout::nameLength).toRawUTF8(), (size_t) ProgramLayout::nameLength);
 
     return out;
+}
+
+juce::MemoryBlock buildStartUpBankImages()
+{
+    constexpr int series = 0;
+    const auto data = buildSeries (series);
+    juce::MemoryBlock images;
+
+    for (int bank = 0; bank < VrelOrvBanks::numBanksInSeries (series); ++bank)
+    {
+        AutoBank image (bank);
+        image.importRawBank (static_cast<const char*> (data.getData()) + bank * VrelOrvBanks::bankBytes, (size_t) VrelOrvBanks::bankBytes);
+        images.append (image.getBankImage().getData(), (size_t) ProgramLayout::bankImageBytes);
+    }
+
+    return images;
 }
 }

@@ -34,4 +34,8 @@ namespace FactoryDesign
     /** The complete bytes of factory series 0..7, exactly as they are embedded;
         an empty block for any other number. */
     juce::MemoryBlock buildSeries (int series);
+
+    /** The bank images of series 0, the banks every start loads, one after another
+        as they are embedded ready to copy: each bank's records taken in as dumps. */
+    juce::MemoryBlock buildStartUpBankImages();
 }

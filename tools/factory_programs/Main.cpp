@@ -4,7 +4,8 @@
 
 #include <iostream>
 
-// Writes series0.bin .. series7.bin into the folder given as the only argument.
+// Writes series0.bin .. series7.bin and the start-up banks' images, startup-banks.bin,
+// into the folder given as the only argument.
 int main (int argc, char* argv[])
 {
     if (argc != 2)
@@ -37,6 +38,15 @@ int main (int argc, char* argv[])
             std::cerr << "cannot write " << file.getFullPathName() << "\n";
             return 1;
         }
+    }
+
+    const auto images = FactoryDesign::buildStartUpBankImages();
+    const auto imageFile = folder.getChildFile ("startup-banks.bin");
+
+    if (! imageFile.replaceWithData (images.getData(), images.getSize()))
+    {
+        std::cerr << "cannot write " << imageFile.getFullPathName() << "\n";
+        return 1;
     }
 
     return 0;
