@@ -8,7 +8,9 @@
 // The plug-in runs in scenarios of its data folder: a first start (no data files),
 // a later start (the files of an earlier run) and a later start with a damaged
 // settings file of 100 KB.
-//   korvex_load_benchmark [rounds]     (default 21)
+//   korvex_load_benchmark [rounds [plug-in]]
+// rounds defaults to 21; another build of the plug-in (an earlier one, say) can be
+// measured in place of the one built beside the benchmark.
 
 #include <pluginterfaces/fst/aeffectx.h>
 
@@ -199,6 +201,7 @@ int main (int argc, char** argv)
         return measure (argv[2]);
 
     const auto rounds = argc > 1 ? std::max (1, std::atoi (argv[1])) : 21;
+    const std::string pluginPath = argc > 2 ? argv[2] : KORVEX_PLUGIN_PATH;
     const auto self = fs::canonical ("/proc/self/exe").string();
     const auto work = fs::temp_directory_path() / ("korvex-load-benchmark-" + std::to_string (getpid()));
 
@@ -206,7 +209,7 @@ int main (int argc, char** argv)
     const auto earlierRun = work / "earlier-run";
     Stages ignored;
 
-    if (! runChild (self, KORVEX_PLUGIN_PATH, earlierRun, ignored))
+    if (! runChild (self, pluginPath, earlierRun, ignored))
     {
         std::fprintf (stderr, "the plug-in did not load\n");
         return 1;
@@ -228,9 +231,9 @@ int main (int argc, char** argv)
     const Scenario scenarios[] =
     {
         { "minimal JUCE plug-in, 315 parameters", KORVEX_MINIMAL_PLUGIN_PATH, [] (const fs::path& home) { fs::create_directories (home); } },
-        { "Orvalen Korvex, first start",          KORVEX_PLUGIN_PATH,         [] (const fs::path& home) { fs::create_directories (home); } },
-        { "Orvalen Korvex, later start",          KORVEX_PLUGIN_PATH,         copyEarlierRun },
-        { "Orvalen Korvex, damaged settings",     KORVEX_PLUGIN_PATH,         [&] (const fs::path& home)
+        { "Orvalen Korvex, first start",          pluginPath,                 [] (const fs::path& home) { fs::create_directories (home); } },
+        { "Orvalen Korvex, later start",          pluginPath,                 copyEarlierRun },
+        { "Orvalen Korvex, damaged settings",     pluginPath,                 [&] (const fs::path& home)
                                                                               {
                                                                                   copyEarlierRun (home);
                                                                                   writeFile (home / "PlugSettings" / "voplugsts.dat", damagedSettings);
@@ -242,15 +245,16 @@ int main (int argc, char** argv)
                  rounds, display != nullptr ? display : "none");
     std::printf ("%-38s %8s %8s %8s %8s | %8s %8s\n", "", "load", "dlopen", "entry", "effOpen", "effClose", "dlclose");
 
-    std::vector<Medians> medians;
+    // The scenarios take turns within each round, so a machine busy with other work
+    // slows them alike.
+    std::vector<std::vector<Stages>> measured (std::size (scenarios));
 
-    for (const auto& scenario : scenarios)
+    for (int round = 0; round < rounds; ++round)
     {
-        std::vector<Stages> measured;
-
-        for (int round = 0; round < rounds; ++round)
+        for (size_t i = 0; i < std::size (scenarios); ++i)
         {
-            const auto home = work / ("round-" + std::to_string (round));
+            const auto& scenario = scenarios[i];
+            const auto home = work / "home";
             fs::remove_all (home);
             scenario.prepareHome (home);
             Stages stages;
@@ -262,13 +266,17 @@ int main (int argc, char** argv)
                 return 1;
             }
 
-            measured.push_back (stages);
-            fs::remove_all (home);
+            measured[i].push_back (stages);
         }
+    }
 
-        const auto m = medianOf (measured);
+    std::vector<Medians> medians;
+
+    for (size_t i = 0; i < std::size (scenarios); ++i)
+    {
+        const auto m = medianOf (measured[i]);
         medians.push_back (m);
-        std::printf ("%-38s %8.2f %8.2f %8.2f %8.2f | %8.2f %8.2f\n", scenario.name,
+        std::printf ("%-38s %8.2f %8.2f %8.2f %8.2f | %8.2f %8.2f\n", scenarios[i].name,
                      m.load, m.parts.dlopen, m.parts.entry, m.parts.open, m.parts.close, m.parts.dlclose);
     }
 
