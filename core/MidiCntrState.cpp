@@ -116,7 +116,7 @@ void MidiCntrState::initialise()
     eventQueue.reserve (maxQueuedEvents);
     forwardedHostMidi.ensureSize (hostMidiBytesReserved);
     buildHostParameterTables();
-    readSettings();
+    const auto settingsFromDefaults = readSettings();
 
     {
         const juce::ScopedLock sl (settingsLock);
@@ -150,19 +150,26 @@ void MidiCntrState::initialise()
     openSavedPorts();
     clockOutput = getSetting (SettingsFile::clockOutput).getIntValue() == 1;
     loadOutputDelays();
+
+    if (settingsFromDefaults)
+    {
+        const juce::ScopedLock sl (settingsLock);
+        defaultSettingsText = SettingsFile::joinSettings (settings);
+    }
 }
 
 //==============================================================================
-void MidiCntrState::readSettings()
+bool MidiCntrState::readSettings()
 {
     const auto file = getDataFile (SettingsFile::fileName);
     const juce::ScopedLock sl (settingsLock);
 
-    if (! file.existsAsFile())
+    const auto missing = ! file.existsAsFile();
+
+    if (missing)
     {
         settings = SettingsFile::defaultEntries();
-        settingsOnDisk = SettingsFile::joinSettings (settings);
-        SettingsFile::writeSettingsText (file, settingsOnDisk, FileDurability::leftToTheSystem);
+        replaceSettingsFile (SettingsFile::joinSettings (settings), FileDurability::leftToTheSystem);
     }
     else
     {
@@ -175,7 +182,7 @@ void MidiCntrState::readSettings()
     {
         settings = SettingsFile::defaultEntries();
         settingsMissing = true;
-        return;
+        return true;
     }
 
     entries.removeRange (SettingsFile::numStoredEntries, entries.size());
@@ -184,6 +191,7 @@ void MidiCntrState::readSettings()
         entries.add ("0");
 
     settings = entries;
+    return missing;
 }
 
 juce::String MidiCntrState::getSetting (int index) const
@@ -211,21 +219,29 @@ bool MidiCntrState::writeSettings()
     // The lock spans the write, so two writers never interleave and the last one
     // to finish always leaves the latest list on disk.
     const juce::ScopedLock sl (settingsLock);
-    const auto text = SettingsFile::joinSettings (settings);
-
-    if (! SettingsFile::writeSettingsText (getDataFile (SettingsFile::fileName), text))
-        return false;
-
-    settingsOnDisk = text;
-    return true;
+    return replaceSettingsFile (SettingsFile::joinSettings (settings), FileDurability::flushedToDisk);
 }
 
 bool MidiCntrState::writeSettingsIfChanged()
 {
     const juce::ScopedLock sl (settingsLock);
-    const auto unchanged = SettingsFile::joinSettings (settings) == settingsOnDisk
-                            && getDataFile (SettingsFile::fileName).existsAsFile();
-    return unchanged || writeSettings();
+    const auto text = SettingsFile::joinSettings (settings);
+
+    if (text == settingsOnDisk && getDataFile (SettingsFile::fileName).existsAsFile())
+        return true;
+
+    // A list still as start-up made it from the defaults loses nothing with the file.
+    return replaceSettingsFile (text, text == defaultSettingsText ? FileDurability::leftToTheSystem
+                                                                  : FileDurability::flushedToDisk);
+}
+
+bool MidiCntrState::replaceSettingsFile (const juce::String& text, FileDurability durability)
+{
+    if (! SettingsFile::writeSettingsText (getDataFile (SettingsFile::fileName), text, durability))
+        return false;
+
+    settingsOnDisk = text;
+    return true;
 }
 
 //==============================================================================

@@ -7,6 +7,7 @@
 #include "HostNoteQueue.h"
 #include "MIDI_PORTS_Control.h"
 #include "PackedMidiEvent.h"
+#include "SafeFileWrite.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -263,8 +264,10 @@ public:
 
 private:
     void initialise();
-    void readSettings();
+    /** True when the list starts from the defaults: no file, or one that gave too few entries. */
+    bool readSettings();
     bool writeSettingsIfChanged();
+    bool replaceSettingsFile (const juce::String& text, FileDurability durability);   // settings lock held
     void loadBanks();
     /** Writes the store unless the file holds every change already. */
     bool saveBankStoreIfBehind();
@@ -279,7 +282,8 @@ private:
     juce::CriticalSection lock;
     juce::CriticalSection settingsLock;
     juce::StringArray settings;
-    juce::String settingsOnDisk;   // the text last read or written; guarded by settingsLock
+    juce::String settingsOnDisk;        // the text last read or written; guarded by settingsLock
+    juce::String defaultSettingsText;   // the list start-up made from the defaults, if it did; guarded likewise
     std::vector<juce::int32> eventQueue;   // reserved once: the audio thread posts too
     juce::Array<MidiCntrStateListener*> listeners;
     std::array<juce::uint8, 128> noteState {};
