@@ -36,10 +36,13 @@ namespace
         return name + std::string (24 - name.size(), ' ');
     }
 
+    const std::string instrumentPath = KORVEX_PLUGIN_PATH;
+    const std::string controlPath = KORVEX_CONTROL_PLUGIN_PATH;
+
     // Loads, opens and starts the plug-in in the order a DAW does before playing.
-    void startPlugin (VstTestHost& host)
+    void startPlugin (VstTestHost& host, const std::string& path = instrumentPath)
     {
-        ASSERT_EQ (host.load (KORVEX_PLUGIN_PATH), "");
+        ASSERT_EQ (host.load (path), "");
         host.open();
         host.setSampleRate (44100.0);
         host.setBlockSize (512);
@@ -69,42 +72,56 @@ namespace
 }
 
 //==============================================================================
-TEST_F (LoadedPlugin, AnswersWithItsIdentity)
+TEST (BothPlugins, AnswerWithTheirIdentity)
 {
-    const auto& effect = host.getEffect();
-
-    struct NumberCase { const char* item; long actual; long expected; };
-    const NumberCase numbers[] {
-        { "unique id",      effect.uniqueID,                       CCONST ('O', 'k', 'x', 'a') },
-        { "version",        effect.version,                        0x30002 },
-        { "vendor version", host.getVendorVersion(),               0x30002 },
-        { "category",       host.getCategory(),                    kPlugCategSynth },
-        { "flags",          (long) effect.flags,                   effFlagsHasEditor | effFlagsCanReplacing
-                                                                       | effFlagsProgramChunks | effFlagsIsSynth },
-        { "inputs",         effect.numInputs,                      2 },
-        { "outputs",        effect.numOutputs,                     2 },
-        { "parameters",     effect.numParams,                      numParameters },
-        { "programs",       effect.numPrograms,                    numPrograms },
-        { "latency",        effect.initialDelay,                   0 },
-        { "accepts MIDI",   host.canDo ("receiveVstMidiEvent"),    1 },
-        { "produces MIDI",  host.canDo ("sendVstMidiEvent"),       1 },
+    struct Identity { const std::string& path; const char* uniqueId; long category; long flags; const char* name; };
+    const Identity plugins[] {
+        { instrumentPath, "Okxa", kPlugCategSynth,
+          effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsIsSynth, "Orvalen Korvex" },
+        { controlPath, "Okxq", kPlugCategEffect,
+          effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsNoSoundInStop, "Orvalen Korvex Control" },
     };
 
-    for (const auto& c : numbers)
-        EXPECT_EQ (c.actual, c.expected) << c.item;
+    for (const auto& plugin : plugins)
+    {
+        SCOPED_TRACE (plugin.name);
+        VstTestHost host;
+        ASSERT_NO_FATAL_FAILURE (startPlugin (host, plugin.path));
+        const auto& effect = host.getEffect();
 
-    struct TextCase { const char* item; std::string actual; const char* expected; };
-    const TextCase texts[] {
-        { "unique id",   VstTestHost::toFourCharCode (effect.uniqueID), "Okxa" },
-        { "effect name", host.getEffectName(),                          "Orvalen Korvex" },
-        { "product",     host.getProductString(),                       "Orvalen Korvex" },
-        { "vendor",      host.getVendorString(),                        "Vrelwerk" },
-    };
+        struct NumberCase { const char* item; long actual; long expected; };
+        const NumberCase numbers[] {
+            { "unique id",      effect.uniqueID,                       CCONST (plugin.uniqueId[0], plugin.uniqueId[1],
+                                                                               plugin.uniqueId[2], plugin.uniqueId[3]) },
+            { "version",        effect.version,                        0x30002 },
+            { "vendor version", host.getVendorVersion(),               0x30002 },
+            { "category",       host.getCategory(),                    plugin.category },
+            { "flags",          (long) effect.flags,                   plugin.flags },
+            { "inputs",         effect.numInputs,                      2 },
+            { "outputs",        effect.numOutputs,                     2 },
+            { "parameters",     effect.numParams,                      numParameters },
+            { "programs",       effect.numPrograms,                    numPrograms },
+            { "latency",        effect.initialDelay,                   0 },
+            { "accepts MIDI",   host.canDo ("receiveVstMidiEvent"),    1 },
+            { "produces MIDI",  host.canDo ("sendVstMidiEvent"),       1 },
+        };
 
-    for (const auto& c : texts)
-        EXPECT_EQ (c.actual, c.expected) << c.item;
+        for (const auto& c : numbers)
+            EXPECT_EQ (c.actual, c.expected) << c.item;
 
-    EXPECT_NE (effect.processReplacing, nullptr);
+        struct TextCase { const char* item; std::string actual; const char* expected; };
+        const TextCase texts[] {
+            { "unique id",   VstTestHost::toFourCharCode (effect.uniqueID), plugin.uniqueId },
+            { "effect name", host.getEffectName(),                          plugin.name },
+            { "product",     host.getProductString(),                       plugin.name },
+            { "vendor",      host.getVendorString(),                        "Vrelwerk" },
+        };
+
+        for (const auto& c : texts)
+            EXPECT_EQ (c.actual, c.expected) << c.item;
+
+        EXPECT_NE (effect.processReplacing, nullptr);
+    }
 }
 
 TEST_F (LoadedPlugin, EditorOpensAtTheSizeForNoDisplay)
