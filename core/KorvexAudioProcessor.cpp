@@ -61,7 +61,7 @@ namespace
 KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
     : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo())
                                        .withOutput ("Output", juce::AudioChannelSet::stereo())),
-      model (deviceLayer)
+      model (deviceLayer, KORVEX_CONTROL_BUILD ? MidiCntrState::MidiPath::control : MidiCntrState::MidiPath::instrument)
 {
     model.getHandlerComp().addChangeListener (this);
 

@@ -11,7 +11,9 @@ class MidiClockGenerator;
     legacy parameter, program and chunk calls, and turns the parameter changes
     the model queues into host notifications with change gestures.
 
-    It is built once for each plug-in; Orvalen Korvex Control's has no MIDI clock. */
+    It is built once for each plug-in. Orvalen Korvex Control's has no MIDI clock,
+    and gives its model the Control path: the host's MIDI dropped, controllers sent
+    at once. */
 class KorvexAudioProcessor : public juce::AudioProcessor,
                              public juce::ChangeBroadcaster,
                              public juce::ChangeListener,
