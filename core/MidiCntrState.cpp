@@ -578,12 +578,7 @@ void MidiCntrState::loadCurrentProgram()
 
     const auto program = editHolder->getProgram (slot);
     editHolder->setEditProgram (program);
-
-    static constexpr int controllerValues[] = { 83, 87, 91, 94 };   // touch surface X, Y, A, G
-
-    for (size_t i = 0; i < assignableControllers.size(); ++i)
-        assignableControllers[i] = (juce::uint16) ProgramLayout::valueAt (program, controllerValues[i]);
-
+    setAssignableControllers (program);
     sendEditBufferDump();
     postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferReloaded, 0));
 }
@@ -596,6 +591,14 @@ void MidiCntrState::sendEditBufferDump()
 int MidiCntrState::getAssignableController (int output) const noexcept
 {
     return juce::isPositiveAndBelow (output, (int) assignableControllers.size()) ? assignableControllers[(size_t) output].load() : -1;
+}
+
+void MidiCntrState::setAssignableControllers (const ProgramRecord& program) noexcept
+{
+    static constexpr int controllerValues[] = { 83, 87, 91, 94 };   // touch surface X, Y, A, G
+
+    for (size_t i = 0; i < assignableControllers.size(); ++i)
+        assignableControllers[i] = (juce::uint16) ProgramLayout::valueAt (program, controllerValues[i]);
 }
 
 AutoBank* MidiCntrState::getBank (int bank) const noexcept

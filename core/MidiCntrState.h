@@ -226,6 +226,8 @@ public:
 
     /** The controller numbers of the touch surface's X, Y, A and G outputs; -1 for none. */
     int getAssignableController (int output) const noexcept;
+    /** Takes those four numbers from a program's values 83, 87, 91 and 94. Any thread. */
+    void setAssignableControllers (const ProgramRecord& program) noexcept;
 
     AutoBank* getBank (int bank) const noexcept;
     AutoBank& getEditHolder() const noexcept   { return *editHolder; }

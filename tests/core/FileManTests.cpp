@@ -1,6 +1,7 @@
 #include "AutoBank.h"
 #include "DataFileTestSupport.h"
 #include "FileMan.h"
+#include "ScriptedChooser.h"
 #include "SysexMessages.h"
 
 namespace
@@ -11,19 +12,6 @@ namespace
         const auto* data = static_cast<const juce::uint8*> (block.getData());
         return { data, data + block.getSize() };
     }
-
-    /** Answers each dialog with the next scripted file (File() cancels) and keeps what it was asked. */
-    struct ScriptedChooser final : public FileChooserRunner
-    {
-        juce::File run (const Request& request) override
-        {
-            requests.push_back (request);
-            return answers.empty() ? juce::File() : answers[(size_t) (requests.size() - 1) % answers.size()];
-        }
-
-        std::vector<juce::File> answers;
-        std::vector<Request> requests;
-    };
 
     class FileManTest : public testing::Test
     {

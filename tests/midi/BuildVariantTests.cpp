@@ -2,7 +2,7 @@
 // compiled into the instrument's MIDI tests and into Orvalen Korvex Control's tests,
 // with KORVEX_TESTING_CONTROL_BUILD saying which build the test program links.
 
-#include "../core/DataFileTestSupport.h"
+#include "DataFileTestSupport.h"
 #include "LinkFixture.h"
 #include "SettingsFile.h"
 #include "TestPlayHeads.h"
