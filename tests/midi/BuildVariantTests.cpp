@@ -72,6 +72,20 @@ namespace
     };
 }
 
+TEST_F (BuildVariantTest, TheProcessorKeepsItsNameAndHostFace)
+{
+    ASSERT_NO_FATAL_FAILURE (start ({}));
+
+    EXPECT_EQ (processor().getName(), "Orvalen Korvex");
+    EXPECT_EQ (processor().getNumParameters(), 315);
+    EXPECT_EQ (processor().getNumPrograms(), 128);
+    EXPECT_EQ (processor().getTotalNumInputChannels(), 2);
+    EXPECT_EQ (processor().getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (processor().getLatencySamples(), 0);
+    EXPECT_TRUE (processor().acceptsMidi());
+    EXPECT_TRUE (processor().producesMidi());
+}
+
 TEST_F (BuildVariantTest, ALoopingTransportDrivesTheClockInTheInstrumentOnly)
 {
     ASSERT_NO_FATAL_FAILURE (start ({ { SettingsFile::clockOutput, "1" } }));
