@@ -46,6 +46,9 @@ public:
 
     float getScale() const noexcept   { return scale; }
 
+    /** The program values of the touch surface: X, then Y, A and gate. */
+    static constexpr int touchXValue = 69;
+
     //==============================================================================
     // Model events (MainCompIntake.cpp)
     /** Any thread, with the model's lock held: only wakes the message thread. */

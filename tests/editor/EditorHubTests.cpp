@@ -240,6 +240,38 @@ TEST_F (EditorTest, TheTouchControllerFromTheSynthMovesThePadButFromTheHostOnlyT
     EXPECT_TRUE (host.has (52, 100.0f / 127.0f));
 }
 
+TEST_F (EditorTest, ThePadsAxesReachTheHostAndTheSynthAndSpringBack)
+{
+    model().getEditHolder().setEditValue (83, 12);
+    model().getEditHolder().setEditValue (87, 13);
+    hub().refreshProgramDisplay();
+    settle();
+    synth.clearReceived();
+
+    auto& pad = *panel().touchPad;
+    ComponentDriver mouse (pad);
+    mouse.press ({ 5, pad.getHeight() - 5 });
+    settle();
+    mouse.drag ({ pad.getWidth() - 1, 0 });
+    settle();
+
+    EXPECT_TRUE (host.has (52, 1.0f));
+    EXPECT_TRUE (host.has (53, 1.0f));
+    EXPECT_EQ (pad.xValue, 127) << "the pad follows the model's confirmation";
+    EXPECT_EQ (pad.yValue, 127);
+
+    mouse.release();
+    settle();
+
+    const auto controllers = withStatus (heardAfterSettling(), 0xb0);
+    EXPECT_NE (std::find (controllers.begin(), controllers.end(), Bytes { 0xb0, 12, 127 }), controllers.end());
+    EXPECT_NE (std::find (controllers.begin(), controllers.end(), Bytes { 0xb0, 13, 127 }), controllers.end());
+    EXPECT_TRUE (host.has (52, 64.0f / 127.0f));
+    EXPECT_TRUE (host.has (53, 64.0f / 127.0f));
+    EXPECT_EQ (model().getProgramValue (69), 64);
+    EXPECT_EQ (model().getProgramValue (70), 64);
+}
+
 TEST_F (EditorTest, ControllerRulesForTheWheelsAndBankSelect)
 {
     // Bank select is never taken for a touch controller, even when one is numbered 0 or 32.
