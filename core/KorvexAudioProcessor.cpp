@@ -1,5 +1,4 @@
 #include "KorvexAudioProcessor.h"
-#include "KorvexAudioProcessorEditor.h"
 #include "ParameterText.h"
 
 #include <cmath>
@@ -172,11 +171,6 @@ void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const auto position = host != nullptr ? host->getPosition() : juce::nullopt;
     positionInfo = position.orFallback (juce::AudioPlayHead::PositionInfo {});
     positionSamples = numSamples;
-}
-
-juce::AudioProcessorEditor* KorvexAudioProcessor::createEditor()
-{
-    return new KorvexAudioProcessorEditor (*this);
 }
 
 //==============================================================================

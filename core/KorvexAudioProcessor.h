@@ -30,6 +30,8 @@ public:
     bool acceptsMidi() const override               { return true; }
     bool producesMidi() const override              { return true; }
 
+    /** Defined by the editor library, which sits above the core: the core builds
+        and links without any window. Message thread. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override                 { return true; }
 
