@@ -102,7 +102,7 @@ private:
     void handleSynthController (int controller, int value);
     void handleHostController (int controller, int value);
     void handleParameterEvent (int valueIndex, int value);
-    void showTouchValue (int cell, int value);
+    void showTouchValue (int output, int value);
 
     //==============================================================================
     // Dispatch: one handler per target; each answers whether the sender was its own.
