@@ -87,7 +87,8 @@ namespace
     }
 }
 
-MidiCntrState::MidiCntrState (MidiDeviceLayer& deviceLayer) : devices (deviceLayer)
+MidiCntrState::MidiCntrState (MidiDeviceLayer& deviceLayer, MidiPath path)
+    : midiPath (path), devices (deviceLayer)
 {
     initialise();
 }
@@ -148,7 +149,10 @@ void MidiCntrState::initialise()
     handlerComp = std::make_unique<HandlerComp> (lock);
 
     openSavedPorts();
-    clockOutput = getSetting (SettingsFile::clockOutput).getIntValue() == 1;
+
+    if (midiPath == MidiPath::instrument)
+        clockOutput = getSetting (SettingsFile::clockOutput).getIntValue() == 1;
+
     loadOutputDelays();
 
     if (settingsFromDefaults)
@@ -424,6 +428,9 @@ void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, int
     {
         const juce::ScopedLock sl (lock);
 
+        if (midiPath == MidiPath::control)
+            midi.clear();
+
         for (const auto metadata : midi)
         {
             const auto message = metadata.getMessage();
@@ -647,12 +654,7 @@ void MidiCntrState::loadCurrentProgram()
 
     const auto program = editHolder->getProgram (slot);
     editHolder->setEditProgram (program);
-
-    static constexpr int controllerValues[] = { 83, 87, 91, 94 };   // touch surface X, Y, A, G
-
-    for (size_t i = 0; i < assignableControllers.size(); ++i)
-        assignableControllers[i] = (juce::uint16) ProgramLayout::valueAt (program, controllerValues[i]);
-
+    setAssignableControllers (program);
     sendEditBufferDump();
     postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferReloaded, 0));
 }
@@ -665,6 +667,14 @@ void MidiCntrState::sendEditBufferDump()
 int MidiCntrState::getAssignableController (int output) const noexcept
 {
     return juce::isPositiveAndBelow (output, (int) assignableControllers.size()) ? assignableControllers[(size_t) output].load() : -1;
+}
+
+void MidiCntrState::setAssignableControllers (const ProgramRecord& program) noexcept
+{
+    static constexpr int controllerValues[] = { 83, 87, 91, 94 };   // touch surface X, Y, A, G
+
+    for (size_t i = 0; i < assignableControllers.size(); ++i)
+        assignableControllers[i] = (juce::uint16) ProgramLayout::valueAt (program, controllerValues[i]);
 }
 
 AutoBank* MidiCntrState::getBank (int bank) const noexcept
