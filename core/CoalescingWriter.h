@@ -10,8 +10,8 @@
     the longest delay after the first change of the burst. A change during a write
     leads to another write. The thread starts with the first change.
 
-    Any thread reports a change and never waits for a write; stop() from the owner's
-    thread (construction and destruction), after which nothing is written here. */
+    Any thread reports a change and never waits for a write. The owner calls stop()
+    before what the write reads goes; nothing is written here after it. */
 class CoalescingWriter final : private juce::Thread
 {
 public:
