@@ -13,6 +13,9 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         &MainComp::handleEditorPanelChange,
         &MainComp::handleKeyboardChange,
         &MainComp::handleTouchPadChange,
+        &MainComp::handleAdvancedPanelChange,
+        &MainComp::handleMidiSetupChange,
+        &MainComp::handleConnectionCheckChange,
     };
 
     for (auto handler : handlers)

@@ -4,7 +4,9 @@
 #include "ControlSheet.h"
 
 #include "KorvexAudioProcessor.h"
+#include "KorvexAudioProcessorEditor.h"
 #include "KorvexLookAndFeel.h"
+#include "MainComp.h"
 
 #include <iostream>
 
@@ -24,7 +26,9 @@ bool writeSnapshot (juce::Component& component, const juce::File& file)
     return ok;
 }
 
-bool writeEditor (const juce::File& folder, int width, int height)
+/** The editor at a size, with whatever `show` opens in its hub. */
+bool writeEditor (const juce::File& folder, const juce::String& name, int width, int height,
+                  const std::function<void (MainComp&)>& show = {})
 {
     KorvexAudioProcessor processor;
     processor.editorWidth = width;
@@ -33,7 +37,21 @@ bool writeEditor (const juce::File& folder, int width, int height)
     // The panels, not the start-up About box over them.
     processor.getModel().aboutShown = true;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    return writeSnapshot (*editor, folder.getChildFile ("editor-" + juce::String (width) + "x" + juce::String (height) + ".png"));
+
+    if (show)
+        show (*dynamic_cast<KorvexAudioProcessorEditor&> (*editor).getMainComp());
+
+    return writeSnapshot (*editor, folder.getChildFile (name + "-" + juce::String (width) + "x" + juce::String (height) + ".png"));
+}
+
+void showConnectionCheckFace (MainComp& hub)
+{
+    hub.showConnectionCheck (true);
+    auto& check = *hub.getConnectionCheck();
+
+    // No synthesizer answers here: step the retries until the box gives up.
+    while (! check.notConnected)
+        check.timerCallback();
 }
 }
 
@@ -71,7 +89,14 @@ int main (int argc, char** argv)
         }
 
         for (const auto size : { juce::Point<int> (978, 480), juce::Point<int> (1279, 628), juce::Point<int> (1505, 739) })
-            ok = writeEditor (folder, size.x, size.y) && ok;
+        {
+            ok = writeEditor (folder, "editor", size.x, size.y) && ok;
+            ok = writeEditor (folder, "advanced", size.x, size.y, [] (MainComp& hub) { hub.showAdvancedPanel (true); }) && ok;
+        }
+
+        ok = writeEditor (folder, "midi-settings", 1505, 739, [] (MainComp& hub) { hub.showMidiSetup (true); }) && ok;
+        ok = writeEditor (folder, "midi-settings", 978, 480, [] (MainComp& hub) { hub.showMidiSetup (true); }) && ok;
+        ok = writeEditor (folder, "connection-check", 1505, 739, showConnectionCheckFace) && ok;
     }
 
     home.deleteRecursively();
