@@ -61,8 +61,11 @@ void MainComp::bringToFront (juce::Component& child)
 
 void MainComp::layoutOverlays()
 {
-    if (hostSlotDialog != nullptr)
-        hostSlotDialog->setSize (getWidth(), getHeight());
+    // Each covers the whole editor, however the window is resized while it is open.
+    for (auto* overlay : { static_cast<juce::Component*> (aboutPanel.get()), static_cast<juce::Component*> (progBar.get()),
+                           static_cast<juce::Component*> (hostSlotDialog.get()) })
+        if (overlay != nullptr)
+            overlay->setBounds (getLocalBounds());
 }
 
 //==============================================================================

@@ -17,6 +17,9 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    /** Keeps the bar in the middle of the editor it covers. */
+    void resized() override;
+
     int getValue() const noexcept                 { return value; }
     const juce::String& getText() const noexcept  { return text; }
 
@@ -30,7 +33,7 @@ public:
     const std::unique_ptr<juce::TextButton> track, fill;
 
     /** The bar's top-left corner. */
-    const int boxX, boxY;
+    int boxX = 0, boxY = 0;
 
 private:
     int value = minimum;

@@ -13,8 +13,6 @@ UpdHostCont::UpdHostCont (int newSlot, const juce::String& programName, int edit
     : cancelButton (std::make_unique<StsBut> ("CANCEL", okCommand, StsButStyle::textButtonWhite)),
       okButton (std::make_unique<StsBut> ("OK", okCommand, StsButStyle::textButtonWhite)),
       slotLabel (std::make_unique<juce::Label>()),
-      boxX ((editorWidth - boxWidth) / 2),
-      boxY ((editorHeight - boxHeight) / 2),
       slot (newSlot)
 {
     slotLabel->setText (slotText (slot, programName), juce::dontSendNotification);
@@ -22,15 +20,23 @@ UpdHostCont::UpdHostCont (int newSlot, const juce::String& programName, int edit
     slotLabel->setJustificationType (juce::Justification::centred);
     slotLabel->setEditable (false, false, false);
     slotLabel->setColour (juce::Label::textColourId, juce::Colour (0xfffcf5f5));
-    slotLabel->setBounds (boxX, boxY + 50, boxWidth, 24);
     addAndMakeVisible (*slotLabel);
 
-    okButton->setup (boxX + 368, boxY + 164, 60, 24);
+    okButton->setup (0, 0, 60, 24);
     addAndMakeVisible (*okButton);
-    cancelButton->setup (boxX + 280, boxY + 164, 60, 24);
+    cancelButton->setup (0, 0, 60, 24);
     addAndMakeVisible (*cancelButton);
 
     setBounds (0, 0, editorWidth, editorHeight);
+}
+
+void UpdHostCont::resized()
+{
+    boxX = (getWidth() - boxWidth) / 2;
+    boxY = (getHeight() - boxHeight) / 2;
+    slotLabel->setBounds (boxX, boxY + 50, boxWidth, 24);
+    okButton->setTopLeftPosition (boxX + 368, boxY + 164);
+    cancelButton->setTopLeftPosition (boxX + 280, boxY + 164);
 }
 
 void UpdHostCont::setSlot (int newSlot, const juce::String& programName)

@@ -19,6 +19,9 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    /** Keeps the box in the middle of the editor it covers. */
+    void resized() override;
+
     static constexpr int okCommand = 999;
     static constexpr int boxWidth = 500, boxHeight = 200;
 
@@ -26,7 +29,7 @@ public:
     const std::unique_ptr<juce::Label> slotLabel;
 
     /** The box's top-left corner. */
-    const int boxX, boxY;
+    int boxX = 0, boxY = 0;
 
 private:
     int slot;

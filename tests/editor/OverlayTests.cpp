@@ -26,6 +26,10 @@ TEST_F (EditorTest, TheFirstEditorOfAProcessorShowsTheAboutBoxForOneAndAHalfSeco
     EXPECT_EQ (about->getTimerInterval(), 1500);
     EXPECT_TRUE (model().aboutShown);
 
+    // The host opens the smallest editor: the box covers it all the same.
+    editor->setSize (978, 480);
+    EXPECT_EQ (about->getBounds(), juce::Rectangle<int> (0, 0, 978, 480));
+
     EXPECT_TRUE (waitUntil ([this] { return hub().getAboutPanel() == nullptr; }, 5000)) << "it closes by itself";
     EXPECT_FALSE (hub().isPanelOpen (PanelId::about));
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
@@ -82,6 +86,12 @@ TEST (ProgBar, ShowsEachStepAsAFillOfThreePixelsAndItsText)
         EXPECT_EQ (box.label->getText(), c.text) << c.value;
         EXPECT_EQ (box.getText(), c.text) << c.value;
     }
+
+    // A resized editor keeps the bar, its fill and CANCEL in its middle.
+    box.setBounds (0, 0, 1505, 739);
+    EXPECT_EQ (box.track->getBounds(), juce::Rectangle<int> (552, 349, 384, 24));
+    EXPECT_EQ (box.fill->getBounds(), juce::Rectangle<int> (552, 349, 381, 24));
+    EXPECT_EQ (box.cancelButton->getBounds(), juce::Rectangle<int> (871, 389, 60, 24));
 }
 
 //==============================================================================
@@ -99,6 +109,10 @@ TEST_F (EditorTest, OkInTheHostSlotDialogStoresTheEditBufferInTheSlotTheHostChos
     EXPECT_EQ (dialog->getBounds(), hub().getLocalBounds());
     EXPECT_EQ (dialog->slotLabel->getText(), "2: " + hostPrograms.getProgramName (2));
     EXPECT_EQ (dialog->okButton->getBounds(), juce::Rectangle<int> (502 + 368, 269 + 164, 60, 24));
+
+    editor->setSize (978, 480);
+    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 0, 978, 480));
+    EXPECT_EQ (dialog->okButton->getBounds(), juce::Rectangle<int> (239 + 368, 140 + 164, 60, 24));
 
     // While the dialog is open the host's program changes only move the slot shown.
     const auto editBuffer = hostPrograms.getEditProgram();
