@@ -65,37 +65,58 @@ TEST_F (EditorTest, EachToolbarButtonCarriesOutItsCommand)
     settle();
     synth.clearReceived();
 
-    // The tool-bar menus open below their buttons.
-    for (auto* button : { bar.fileButton.get(), bar.editButton.get(), bar.sendButton.get() })
+    const auto menuBelow = [this, &bar] (const std::unique_ptr<StsBut> AppBar::* button, const char* firstItem)
     {
-        clickButton (*button);
-        ASSERT_FALSE (menus.shown.empty()) << button->text;
-        EXPECT_EQ (menus.shown.back().attachedTo, button) << button->text;
+        return [this, &bar, button, firstItem]
+        {
+            ASSERT_FALSE (menus.shown.empty());
+            EXPECT_EQ (menus.shown.back().attachedTo, (bar.*button).get());
+            EXPECT_TRUE (ScriptedMenus::itemsOf (menus.shown.back().menu).front().text.startsWith (firstItem));
+        };
+    };
+
+    struct Row
+    {
+        const std::unique_ptr<StsBut> AppBar::* button;
+        std::function<void()> check;
+    };
+
+    // BANK, MIDI and WRITE open panels that are tested with those panels.
+    const Row rows[] =
+    {
+        { &AppBar::fileButton, menuBelow (&AppBar::fileButton, "Load Single Program") },
+        { &AppBar::editButton, menuBelow (&AppBar::editButton, "Copy Program: ") },
+        { &AppBar::sendButton, menuBelow (&AppBar::sendButton, "Current Preset: ") },
+        { &AppBar::recvButton, [this] { EXPECT_EQ (heard (1), (std::vector<Bytes> { editBufferRequest() })); } },
+        { &AppBar::advancedButton, [this, &bar]
+          {
+              EXPECT_TRUE (hub().isPanelOpen (PanelId::advancedPanel));
+              EXPECT_FALSE (panel().isVisible());
+              clickButton (*bar.advancedButton);
+              EXPECT_FALSE (hub().isPanelOpen (PanelId::advancedPanel));
+              EXPECT_TRUE (panel().isVisible());
+          } },
+        { &AppBar::aboutButton, [this, &bar]
+          {
+              ASSERT_NE (hub().getAboutPanel(), nullptr);
+              EXPECT_FALSE (hub().getAboutPanel()->isTimerRunning()) << "ABOUT keeps the box until it is clicked";
+              clickButton (*bar.aboutButton);
+              EXPECT_EQ (hub().getAboutPanel(), nullptr);
+          } },
+        { &AppBar::hostButton, [this]
+          {
+              ASSERT_NE (hub().getHostSlotDialog(), nullptr);
+              EXPECT_TRUE (model().hostSlotOpen);
+              clickButton (*hub().getHostSlotDialog()->cancelButton);
+          } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE ((bar.*row.button)->text);
+        clickButton (*(bar.*row.button));
+        row.check();
     }
-
-    EXPECT_EQ (ScriptedMenus::itemsOf (menus.shown[0].menu).front().text, "Load Single Program");
-    EXPECT_TRUE (ScriptedMenus::itemsOf (menus.shown[1].menu).front().text.startsWith ("Copy Program: "));
-    EXPECT_TRUE (ScriptedMenus::itemsOf (menus.shown[2].menu).front().text.startsWith ("Current Preset: "));
-
-    clickButton (*bar.recvButton);
-    EXPECT_EQ (heard (1), (std::vector<Bytes> { editBufferRequest() }));
-
-    clickButton (*bar.advancedButton);
-    EXPECT_TRUE (hub().isPanelOpen (PanelId::advancedPanel));
-    EXPECT_FALSE (panel().isVisible());
-    clickButton (*bar.advancedButton);
-    EXPECT_FALSE (hub().isPanelOpen (PanelId::advancedPanel));
-    EXPECT_TRUE (panel().isVisible());
-
-    clickButton (*bar.aboutButton);
-    ASSERT_NE (hub().getAboutPanel(), nullptr);
-    EXPECT_FALSE (hub().getAboutPanel()->isTimerRunning()) << "ABOUT keeps the box until it is clicked";
-    clickButton (*bar.aboutButton);
-    EXPECT_EQ (hub().getAboutPanel(), nullptr);
-
-    clickButton (*bar.hostButton);
-    EXPECT_NE (hub().getHostSlotDialog(), nullptr);
-    EXPECT_TRUE (model().hostSlotOpen);
 
     // Commands without a button: the keyboard panel hides and comes back.
     hub().handleToolbarCommand (ToolbarCommand::keyboard);
