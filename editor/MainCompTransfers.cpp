@@ -92,7 +92,8 @@ void MainComp::showTransferProgress (int bank, int program)
 
 void MainComp::startBankTransfer (int mode, int bank)
 {
-    if (model.transferActive || model.getBank (bank) == nullptr || ! (isReceive (mode) || isTransmit (mode)))
+    // An automation send shows its progress box only from its first tick.
+    if (model.transferActive || model.transferTimerOn || model.getBank (bank) == nullptr || ! (isReceive (mode) || isTransmit (mode)))
         return;
 
     openProgressBox (true);

@@ -245,8 +245,17 @@ TEST_F (TransferTest, ATransferStartsOnlyForABankOfTheModelAndOnlyOneAtATime)
     startTransmit (TransferMode::transmitBank, 3);
     auto* first = hub().getProgressBox();
     hub().startBankTransfer (TransferMode::receiveBank, 4);
+    hub().startAutomationSend();
     EXPECT_EQ (hub().getProgressBox(), first);
     EXPECT_EQ (model().transferMode, TransferMode::transmitBank);
+    EXPECT_FALSE (model().receivingBank);
+    EXPECT_EQ (model().transferBank, 3);
+    hub().finishTransfer();
+
+    // Nor while an automation send waits for its first tick.
+    hub().startAutomationSend();
+    hub().startBankTransfer (TransferMode::receiveBank, 4);
+    EXPECT_EQ (hub().getProgressBox(), nullptr);
     EXPECT_FALSE (model().receivingBank);
 }
 
