@@ -1,4 +1,4 @@
-// The hub and the advanced settings panel: opening and placing it, its settings
+// The hub and the advanced settings panel: placing it, its settings
 // (each edit goes to the synthesizer as one edit-buffer dump) and its envelope
 // editors, whose drags move the editor panel's envelope knobs.
 
@@ -14,28 +14,11 @@ void MainComp::listenToAdvancedPanel()
     advCont->volumeEnvelope->addChangeListener (this);
 }
 
-void MainComp::showAdvancedPanel (bool open)
-{
-    if (bankPanelOpen && open)
-        return;
-
-    advancedOpen = open;
-    editorPanel->setVisible (! open);
-    advCont->setVisible (open);
-    layoutChildren();
-}
-
-void MainComp::bringToTop (juce::Component& child)
-{
-    child.setAlwaysOnTop (false);
-    child.setAlwaysOnTop (true);
-}
-
 void MainComp::layoutAdvancedPanel()
 {
     // Centred and never scaled; the editor panel keeps its zoom for its return.
     editorPanel->setVisible (false);
-    bringToTop (*advCont);
+    bringToFront (*advCont);
     advCont->setBounds (juce::jmax (0, (getWidth() - AdvCont::panelWidth) / 2), toolBarHeight,
                         AdvCont::panelWidth, AdvCont::panelHeight);
     advCont->setVisible (true);
@@ -58,7 +41,7 @@ bool MainComp::handleAdvancedPanelChange (juce::ChangeBroadcaster* source)
     else if (source == advCont->volumeEnvelope.get())
         applyEnvelopeToKnobs (*advCont->volumeEnvelope);
     else if (source == advCont->okButton.get())
-        showAdvancedPanel (! advancedOpen);
+        showPanel (PanelId::advancedPanel, ! advancedOpen);
     else
         return false;
 

@@ -13,6 +13,8 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         &MainComp::handleEditorPanelChange,
         &MainComp::handleKeyboardChange,
         &MainComp::handleTouchPadChange,
+        &MainComp::handleToolbarChange,
+        &MainComp::handleOverlayChange,
         &MainComp::handleAdvancedPanelChange,
         &MainComp::handleMidiSetupChange,
         &MainComp::handleConnectionCheckChange,

@@ -41,9 +41,11 @@ void MainComp::handleModelEvent (juce::int32 word)
         case PackedMidiEvent::synthPitchBend:       keyBrd->pitchWheel->setValue (d1, false); break;
         case PackedMidiEvent::parameterChanged:     handleParameterEvent ((word >> 8) & 0xff, word & 0xff); break;
         case PackedMidiEvent::editBufferReloaded:   refreshProgramDisplay(); break;
-        case PackedMidiEvent::editBufferDumpTaken:  showStatusText ("VREL ORVALEN ON-LINE"); break;
-        case PackedMidiEvent::editBufferRequested:  showStatusText ("OFF-LINE"); break;
         case PackedMidiEvent::sysexReceived:        editorPanel->midiLed->setLit (true); break;
+        case PackedMidiEvent::editBufferDumpTaken:  showStatusText (onlineText); break;
+        case PackedMidiEvent::editBufferRequested:  showStatusText (offlineText); break;
+        case PackedMidiEvent::bankReceiveFinished:  finishTransfer(); break;
+        case PackedMidiEvent::bankProgramStored:    showTransferProgress ((word >> 8) & 0xff, word & 0xff); break;
         default: break;
     }
 }

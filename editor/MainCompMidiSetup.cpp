@@ -1,6 +1,6 @@
 // The hub and the MIDI settings: opening the window filled in from the ports and
-// the model, acting on its SetupCommands and on its clock and latency settings,
-// the on-line status it shows, and the connection check.
+// the model, acting on its SetupCommands and on its clock and latency settings;
+// and the connection check.
 
 #include "MainComp.h"
 #include "SettingsFile.h"
@@ -37,7 +37,7 @@ void MainComp::showMidiSetup (bool open)
 
     midiSetup->clockCheckBox->setChecked (model.clockOutput);
 
-    bringToTop (*midiSetup);
+    bringToFront (*midiSetup);
     midiSetup->createSyncPanel (getWidth(), getHeight());
     midiSetup->syncPanel->setValues (model.bufferRangeMode, model.sampleRateIndex, model.getDelayTable().getDelays());
     midiSetup->syncPanel->addChangeListener (this);
@@ -87,7 +87,7 @@ void MainComp::handleMidiSetupCommand (int code, int value)
         case SetupCommand::ok:
             model.requestEditBuffer();
             model.writeSettings();
-            showMidiSetup (false);
+            showPanel (PanelId::midiSetup, false);
             break;
 
         case SetupCommand::clockOutput:
@@ -128,12 +128,6 @@ void MainComp::handleMidiSetupCommand (int code, int value)
     }
 }
 
-void MainComp::showStatusText (const juce::String& text)
-{
-    if (midiSetupOpen && midiSetup != nullptr)
-        midiSetup->statusLabel->setText (text);
-}
-
 //==============================================================================
 void MainComp::showConnectionCheck (bool show)
 {
@@ -152,6 +146,16 @@ void MainComp::showConnectionCheck (bool show)
     midiScan->setVisible (true);
     placeConnectionCheck();
     midiScan->start();
+}
+
+void MainComp::layoutMidiOverlays()
+{
+    // The MIDI settings keep their place and cover the whole editor from it.
+    if (midiSetupOpen && midiSetup != nullptr)
+        midiSetup->setSize (getWidth(), getHeight());
+
+    if (midiScan != nullptr)
+        placeConnectionCheck();
 }
 
 void MainComp::placeConnectionCheck()

@@ -1,9 +1,10 @@
-#include "EditorTesting.h"
 #include "ParameterText.h"
+#include "TransferTesting.h"
 
 namespace
 {
-    bool isSysex (const Bytes& message)        { return ! message.empty() && message.front() == 0xf0; }
+    using Heard::isSysex;
+
     bool isController (const Bytes& message)   { return ! message.empty() && (message.front() & 0xf0) == 0xb0; }
 
     size_t countOf (const std::vector<Bytes>& heard, bool (*kind) (const Bytes&))
@@ -143,7 +144,7 @@ class AdvancedPanelTest : public EditorTest
 protected:
     AdvancedPanelTest()
     {
-        hub().showAdvancedPanel (true);
+        clickButton (*hub().getAppBar().advancedButton);
         settle();
         synth.clearReceived();
         host.clear();
@@ -236,10 +237,9 @@ TEST_F (AdvancedPanelTest, TakesTheEditorPanelsPlaceUnscaledAndCentredAndItsOkRe
             << "above the keyboard";
     }
 
-    ComponentDriver (*advanced().okButton->getWrappedButton()).click ({ 5, 5 });
-    settle();
+    clickButton (*advanced().okButton);
 
-    EXPECT_FALSE (hub().isAdvancedPanelOpen());
+    EXPECT_FALSE (hub().isPanelOpen (PanelId::advancedPanel));
     EXPECT_FALSE (advanced().isVisible());
     EXPECT_TRUE (panel().isVisible());
     EXPECT_EQ (panel().getPosition(), juce::Point<int> (0, 23));

@@ -169,3 +169,15 @@ TEST_F (ConnectionCheckTest, AnEditorOpenedAfterOneThatShowedTheCheckShowsNone)
     openEditor();
     EXPECT_NE (check(), nullptr);
 }
+
+TEST_F (ConnectionCheckTest, TheStartUpAboutBoxTakesTheCheckWithIt)
+{
+    silenceTheSynth();
+    editor.reset (dynamic_cast<KorvexAudioProcessorEditor*> (rig.processor->createEditor()));
+    ASSERT_NE (hub().getAboutPanel(), nullptr);
+    ASSERT_NE (check(), nullptr);
+
+    ASSERT_TRUE (waitUntil ([this] { return hub().getAboutPanel() == nullptr; }, 3000));
+    EXPECT_EQ (check(), nullptr);
+    EXPECT_FALSE (model().connectionCheckOpen);
+}

@@ -1,6 +1,5 @@
-#include "EditorTesting.h"
 #include "SettingsFile.h"
-#include "SysexMessages.h"
+#include "TransferTesting.h"
 
 namespace
 {
@@ -246,10 +245,18 @@ protected:
         processor.reset();
     }
 
+    /** The tool bar's MIDI button opens and closes the window. */
+    void clickMidiButton()
+    {
+        clickButton (*hub().getAppBar().midiButton);
+        settle();
+    }
+
     void openWindow()
     {
-        hub().showMidiSetup (true);
-        settle();
+        ASSERT_EQ (hub().getMidiSetup(), nullptr);
+        clickMidiButton();
+        ASSERT_NE (hub().getMidiSetup(), nullptr);
     }
 
     /** Picks item `itemId` (1 is "NONE") from the list of a row. */
@@ -262,7 +269,7 @@ protected:
 
     void clickOk()
     {
-        ComponentDriver (*window().okButton->getWrappedButton()).click ({ 5, 5 });
+        clickButton (*window().okButton);
         settle();
     }
 
@@ -310,6 +317,7 @@ TEST_F (MidiSettingsTest, ChoosingTheSynthesizersPortsByNameBringsItOnLineAndIsK
     ASSERT_EQ (heardOnOther(), std::vector<Bytes> { toBytes (SysexMessages::makeEditBufferRequest (0)) })
         << "one request on opening";
     EXPECT_EQ (window().statusLabel->text, "OFF-LINE");
+    EXPECT_EQ (hub().getAppBar().getStatusText(), "OFF-LINE");
     EXPECT_EQ (window().inputNames, juce::StringArray ("NONE", "Other", "Synth In"));
     EXPECT_EQ (window().inputIndex, 1);
     EXPECT_TRUE (window().inputOpenMark);
@@ -442,7 +450,7 @@ TEST_F (MidiSettingsTest, TheSliderEditsTheDelayOfTheHostsSampleRateEntry)
         auto expected = noDelays;
         expected.set (c.entry, 500);
         EXPECT_EQ (model().getDelayTable().getDelays(), expected);
-        hub().showMidiSetup (false);
+        clickMidiButton();
     }
 }
 

@@ -1,5 +1,5 @@
-// Renders the editor and a sheet of every control to PNG files in the folder
-// given on the command line, without a display.
+// Renders the editor, its overlays, the tool bar and a sheet of every control to
+// PNG files in the folder given on the command line, without a display.
 
 #include "ControlSheet.h"
 
@@ -26,9 +26,9 @@ bool writeSnapshot (juce::Component& component, const juce::File& file)
     return ok;
 }
 
-/** The editor at a size, with whatever `show` opens in its hub. */
+/** The editor at a size, with what a scene opens over its panels. */
 bool writeEditor (const juce::File& folder, const juce::String& name, int width, int height,
-                  const std::function<void (MainComp&)>& show = {})
+                  const std::function<void (MainComp&)>& scene = {})
 {
     KorvexAudioProcessor processor;
     processor.editorWidth = width;
@@ -38,10 +38,20 @@ bool writeEditor (const juce::File& folder, const juce::String& name, int width,
     processor.getModel().aboutShown = true;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
 
-    if (show)
-        show (*dynamic_cast<KorvexAudioProcessorEditor&> (*editor).getMainComp());
+    if (scene)
+        scene (*dynamic_cast<KorvexAudioProcessorEditor&> (*editor).getMainComp());
 
     return writeSnapshot (*editor, folder.getChildFile (name + "-" + juce::String (width) + "x" + juce::String (height) + ".png"));
+}
+
+/** The tool bar alone, wider than its artwork, with the status text. */
+bool writeToolbar (const juce::File& folder)
+{
+    AppBar toolbar;
+    toolbar.setSize (1700, AppBar::height);
+    toolbar.channelLabel->setText ("Chan: 16");
+    toolbar.setStatusText (MainComp::onlineText);
+    return writeSnapshot (toolbar, folder.getChildFile ("toolbar-1700.png"));
 }
 
 void showConnectionCheckFace (MainComp& hub)
@@ -91,11 +101,39 @@ int main (int argc, char** argv)
         for (const auto size : { juce::Point<int> (978, 480), juce::Point<int> (1279, 628), juce::Point<int> (1505, 739) })
         {
             ok = writeEditor (folder, "editor", size.x, size.y) && ok;
-            ok = writeEditor (folder, "advanced", size.x, size.y, [] (MainComp& hub) { hub.showAdvancedPanel (true); }) && ok;
+            ok = writeEditor (folder, "advanced", size.x, size.y, [] (MainComp& hub)
+            {
+                hub.showPanel (PanelId::advancedPanel, true);
+            }) && ok;
         }
 
-        ok = writeEditor (folder, "midi-settings", 1505, 739, [] (MainComp& hub) { hub.showMidiSetup (true); }) && ok;
-        ok = writeEditor (folder, "midi-settings", 978, 480, [] (MainComp& hub) { hub.showMidiSetup (true); }) && ok;
+        ok = writeToolbar (folder) && ok;
+
+        for (const auto size : { juce::Point<int> (978, 480), juce::Point<int> (1505, 739) })
+        {
+            ok = writeEditor (folder, "about", size.x, size.y, [] (MainComp& hub)
+            {
+                hub.showPanel (PanelId::about, true, 0);
+            }) && ok;
+
+            // Receiving bank C, half way.
+            ok = writeEditor (folder, "progress", size.x, size.y, [] (MainComp& hub)
+            {
+                hub.startBankTransfer (TransferMode::receiveBank, 2);
+                hub.getProgressBox()->setProgress (63, "C:64");
+            }) && ok;
+
+            ok = writeEditor (folder, "host-slot", size.x, size.y, [] (MainComp& hub)
+            {
+                hub.showPanel (PanelId::hostSlotDialog, true, 5);
+            }) && ok;
+
+            ok = writeEditor (folder, "midi-settings", size.x, size.y, [] (MainComp& hub)
+            {
+                hub.showPanel (PanelId::midiSetup, true);
+            }) && ok;
+        }
+
         ok = writeEditor (folder, "connection-check", 1505, 739, showConnectionCheckFace) && ok;
     }
 
