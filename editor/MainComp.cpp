@@ -23,6 +23,8 @@ void MainComp::createChildren()
     model.receivingBank = false;
     model.transferTimerOn = false;
 
+    createBankPanel();
+
     fileMan = std::make_unique<FileMan> (DialogSeams::makeFileChooserRunner());
     addChildComponent (fileMan.get());
     fileMan->setBounds (-100, -100, 1, 1);
@@ -106,6 +108,8 @@ void MainComp::layoutChildren()
 
     if (keyboardShown)
         layoutKeyboard();
+
+    layoutLibrarian();
 }
 
 void MainComp::layoutKeyboard()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "BankComp.h"
 #include "EditorPanel.h"
 #include "FileMan.h"
 #include "KeyBrd.h"
 #include "MidiCntrState.h"
+#include "WriteSnd.h"
 
 #include <bitset>
 
@@ -137,6 +139,64 @@ private:
 
     //==============================================================================
     // Bank panel, write dialog and their menus (MainCompBankPanel.cpp, MainCompBankMenus.cpp)
+public:
+    /** Shows or hides the bank panel beside the editor panel. Opening lists the
+        current bank with the current program selected and scrolled to the top. */
+    void showBankPanel (bool open);
+
+    /** Opens the write dialog on the current slot with the edit buffer as it is
+        now, or closes it. */
+    void showWriteDialog (bool open);
+
+    /** Copies the model's eight banks into the bank panel's grid and lists bank
+        `value` (view mode 0) or category `value` over all banks (view mode 1). */
+    void showBankInGrid (int viewMode, int value);
+
+    /** The callers of the category menu, which decide what the chosen category does. */
+    enum CategoryMenuCode
+    {
+        listCategory        = 86,   // the bank panel's Category: list it
+        editBufferCategory  = 87,   // the program display: the edit buffer's category
+        slotCategory        = 88,   // the bank grid's category column: that slot's category
+        writeTargetCategory = 89,   // the write dialog's display: the category to write
+        writeListCategory   = 90    // the write dialog's Category: list it
+    };
+
+    // The librarian's menus. Each acts at once on the user's choice and changes
+    // nothing when dismissed.
+    void showFactoryBankMenu();
+    void showBankFileMenu();
+    void loadBankFile (int bank);
+    void showProgramMenu (int bank, int program);
+    void showCategoryMenu (int code, int bank, int program);
+    void showProgramSelector();
+
+    BankComp& getBankComp() const noexcept     { return *bankComp; }
+    WriteSnd* getWriteSnd() const noexcept     { return writeSnd.get(); }
+    bool isBankPanelOpen() const noexcept      { return bankPanelOpen; }
+
+private:
+    void createBankPanel();
+    void layoutLibrarian();
+    bool handleProgramDisplayChange (juce::ChangeBroadcaster*);
+    bool handleBankPanelChange (juce::ChangeBroadcaster*);
+    bool handleWriteDialogChange (juce::ChangeBroadcaster*);
+    void handleBankGridChange();
+    void handleBankPanelCode();
+    void writeFromDialog();
+    void copyBanksInto (StsGrid& grid) const;
+    /** Lists the bank panel's view again, where the list stood. */
+    void refreshBankGrid();
+    /** The model's current bank; bank A when the synthesizer chose one beyond the eight. */
+    int currentBankIndex() const noexcept;
+
+    std::unique_ptr<BankComp> bankComp;
+    std::unique_ptr<WriteSnd> writeSnd;
+    bool writeDialogOpen = false;
+    bool useLoadedData = false;
+    /** One copied program, in slot 0; each copy replaces the holder. */
+    std::unique_ptr<AutoBank> programClipboard;
+    bool clipboardFilled = false;
 
     //==============================================================================
     // Advanced panel, MIDI settings and connection check (MainCompAdvanced.cpp, MainCompMidiSetup.cpp)

@@ -13,6 +13,9 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         &MainComp::handleEditorPanelChange,
         &MainComp::handleKeyboardChange,
         &MainComp::handleTouchPadChange,
+        &MainComp::handleProgramDisplayChange,
+        &MainComp::handleBankPanelChange,
+        &MainComp::handleWriteDialogChange,
     };
 
     for (auto handler : handlers)
