@@ -183,6 +183,8 @@ private:
     bool handleWriteDialogChange (juce::ChangeBroadcaster*);
     void handleBankGridChange();
     void handleBankPanelCode();
+    /** Selects a stored program through the host, which tells the synthesizer. */
+    void selectThroughHost (int bank, int program);
     void writeFromDialog();
     void copyBanksInto (StsGrid& grid) const;
     /** Lists the bank panel's view again, where the list stood. */

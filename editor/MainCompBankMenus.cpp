@@ -261,7 +261,7 @@ void MainComp::showProgramSelector()
     const auto result = showMenu (*this, std::move (menu));
 
     if (result >= firstSelectorBankId)
-        model.selectProgram (result - firstSelectorBankId, model.currentProgram, true, true);
+        selectThroughHost (result - firstSelectorBankId, model.currentProgram);
     else if (result >= firstSelectorProgramId)
-        model.selectProgram (listedBank, result - firstSelectorProgramId, true, true);
+        selectThroughHost (listedBank, result - firstSelectorProgramId);
 }

@@ -181,15 +181,20 @@ void MainComp::handleBankGridChange()
             }
             else
             {
-                // Through the host, the processor selects bank and program on the
-                // synthesizer and in the model.
-                model.notifyHostOfHostValue (HostParameter::bank, bank);
-                model.notifyHostOfHostValue (HostParameter::program, program);
+                selectThroughHost (bank, program);
             }
             break;
 
         default: break;
     }
+}
+
+void MainComp::selectThroughHost (int bank, int program)
+{
+    // The processor applies every value it passes to the host: it selects bank and
+    // program in the model and, once, on the synthesizer.
+    model.notifyHostOfHostValue (HostParameter::bank, bank);
+    model.notifyHostOfHostValue (HostParameter::program, program);
 }
 
 //==============================================================================

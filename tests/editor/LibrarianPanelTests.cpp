@@ -3,26 +3,13 @@
 
 #include "../controls/ControlTesting.h"
 #include "BankComp.h"
+#include "LibrarianTesting.h"
 #include "WriteSnd.h"
 
 using ControlTesting::ChangeRecorder;
 
 namespace
 {
-    void press (StsBut& button)
-    {
-        if (auto* child = button.getWrappedButton())
-        {
-            ComponentDriver mouse (*child);
-            mouse.press ({ 5, 5 });
-            mouse.release ({ 5, 5 });
-        }
-        else
-        {
-            ComponentDriver (button).click ({ 5, 5 });
-        }
-    }
-
     struct Panel
     {
         struct Reading

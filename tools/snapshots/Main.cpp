@@ -4,7 +4,9 @@
 #include "ControlSheet.h"
 
 #include "KorvexAudioProcessor.h"
+#include "KorvexAudioProcessorEditor.h"
 #include "KorvexLookAndFeel.h"
+#include "MainComp.h"
 
 #include <iostream>
 
@@ -24,6 +26,7 @@ bool writeSnapshot (juce::Component& component, const juce::File& file)
     return ok;
 }
 
+/** The editor at this size, and what the librarian shows over it. */
 bool writeEditor (const juce::File& folder, int width, int height)
 {
     KorvexAudioProcessor processor;
@@ -33,7 +36,26 @@ bool writeEditor (const juce::File& folder, int width, int height)
     // The panels, not the start-up About box over them.
     processor.getModel().aboutShown = true;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    return writeSnapshot (*editor, folder.getChildFile ("editor-" + juce::String (width) + "x" + juce::String (height) + ".png"));
+    auto& hub = *dynamic_cast<KorvexAudioProcessorEditor&> (*editor).getMainComp();
+    const auto size = juce::String (width) + "x" + juce::String (height) + ".png";
+
+    auto ok = writeSnapshot (*editor, folder.getChildFile ("editor-" + size));
+
+    processor.getModel().selectProgram (2, 40, false, false);
+    hub.refreshProgramDisplay();
+    hub.showBankPanel (true);
+    ok = writeSnapshot (*editor, folder.getChildFile ("bank-panel-" + size)) && ok;
+
+    hub.showWriteDialog (true);
+    ok = writeSnapshot (*editor, folder.getChildFile ("write-dialog-" + size)) && ok;
+
+    hub.getWriteSnd()->openRenameDialog (hub.getWriteSnd()->lcd.name);
+    ok = writeSnapshot (*editor, folder.getChildFile ("write-dialog-rename-" + size)) && ok;
+    hub.showWriteDialog (false);
+
+    auto& bankPanel = hub.getBankComp();
+    bankPanel.changeListenerCallback (bankPanel.libraryButton.get());
+    return writeSnapshot (*editor, folder.getChildFile ("library-view-" + size)) && ok;
 }
 }
 
