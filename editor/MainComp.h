@@ -48,6 +48,9 @@ public:
 
     float getScale() const noexcept   { return scale; }
 
+    /** The program values of the touch surface: X, then Y, A and gate. */
+    static constexpr int touchXValue = 69;
+
     //==============================================================================
     // Model events (MainCompIntake.cpp)
     /** Any thread, with the model's lock held: only wakes the message thread. */
@@ -101,7 +104,7 @@ private:
     void handleSynthController (int controller, int value);
     void handleHostController (int controller, int value);
     void handleParameterEvent (int valueIndex, int value);
-    void showTouchValue (int cell, int value);
+    void showTouchValue (int output, int value);
 
     //==============================================================================
     // Dispatch: one handler per target; each answers whether the sender was its own.

@@ -78,7 +78,7 @@ bool MainComp::handleTouchPadChange (juce::ChangeBroadcaster* source)
     const auto& axis = isX ? *pad.horizontalAxis : *pad.verticalAxis;
 
     if (axis.changeCode == ControlChangeCode::valueDragged)
-        model.notifyHostOfValue (isX ? 69 : 70, axis.requestedValue);
+        model.notifyHostOfValue (isX ? touchXValue : touchXValue + 1, axis.requestedValue);
 
     return true;
 }

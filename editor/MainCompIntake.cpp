@@ -10,7 +10,6 @@ namespace
     int secondDataByte (juce::int32 word) noexcept   { return word & 0x7f; }
 
     enum TouchOutput { touchX = 0, touchY = 1, touchA = 2, touchGate = 3 };
-    constexpr int firstTouchValue = 69;   // program values 69 to 72: X, Y, A, gate
 }
 
 void MainComp::midiCntrStateChanged (MidiCntrState&)
@@ -126,9 +125,9 @@ void MainComp::handleParameterEvent (int valueIndex, int value)
     {
         showControlValue (*keyBrd->glideSwitch, value);
     }
-    else if (valueIndex >= firstTouchValue && valueIndex <= firstTouchValue + touchGate)
+    else if (valueIndex >= touchXValue && valueIndex <= touchXValue + touchGate)
     {
-        const auto output = valueIndex - firstTouchValue;
+        const auto output = valueIndex - touchXValue;
 
         if (output == touchX)
             editorPanel->touchReadout->setFirstText (juce::String (value));
@@ -141,7 +140,7 @@ void MainComp::handleParameterEvent (int valueIndex, int value)
 
 void MainComp::showTouchValue (int output, int value)
 {
-    model.setProgramValue (firstTouchValue + output, value);
+    model.setProgramValue (touchXValue + output, value);
 
     if (output != touchX && output != touchY)
         return;

@@ -148,7 +148,10 @@ void EditorPanel::buildEditorControls()
     fineTuneKnob->setup (fineTuneIndex, "Fine Tune", StsContStyle::knobSmall, 17);
     fineTuneKnob->setRange (0, 255);
     fineTuneKnob->setVisible (true);
+
+    // JUCE still hands a disabled component its mouse: the panel takes it instead.
     fineTuneKnob->setEnabled (false);
+    fineTuneKnob->setInterceptsMouseClicks (false, false);
 }
 
 void EditorPanel::setValues (const ProgramRecord& values)

@@ -158,6 +158,33 @@ TEST_F (FileManTest, CancelledDialogsChangeNothing)
     EXPECT_EQ (fileContent (earlier), namedDump ("Earlier", 0));
 }
 
+TEST_F (FileManTest, AFileManagerClosedWhileItsDialogIsOpenChoosesNothing)
+{
+    const auto program = write ("program.vop", namedDump ("Program", 0));
+    const auto bank = write ("bank.vobn", juce::MemoryBlock (AutoBank::bankDumpsSize, true));
+    const auto target = folder.getChildFile ("saved.vop");
+
+    struct Case { juce::File answer; std::function<bool (FileMan&)> dialog; };
+
+    const Case cases[] =
+    {
+        { program, [] (FileMan& f) { return f.loadSingleProgramFile(); } },
+        { bank,    [] (FileMan& f) { return f.loadBankBytes().getSize() > 0; } },
+        { target,  [] (FileMan& f) { return f.saveBytes (namedDump ("Saved", 0), FileMan::saveProgramMode, "Saved"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        withAnswers ({ c.answer });
+        chooser->whileOpen = [this] { fileMan.reset(); };
+
+        EXPECT_FALSE (c.dialog (*fileMan)) << c.answer.getFileName();
+        EXPECT_EQ (fileMan, nullptr);
+    }
+
+    EXPECT_FALSE (target.exists());
+}
+
 TEST_F (FileManTest, ProgramFileRoundTrip)
 {
     const auto dump = namedDump ("Round Trip Program", 5);

@@ -3,8 +3,9 @@
 // block, heap allocations per block on the audio thread (those of the MIDI output's
 // own queueing counted apart), and how far each timing clock is due from its place on
 // the clock grid. Blocks come back to back first, then in real time as from a host,
-// on a thread at real-time priority where the system grants it. Run it by hand: it is
-// built with the tests but not run by them.
+// on a thread at real-time priority where the system grants it. With an editor open,
+// the blocks run on a thread of their own while the main thread serves the editor's
+// messages, as in a host. Run it by hand: it is built with the tests but not run by them.
 
 #include "AllocationCounter.h"
 #include "KorvexAudioProcessor.h"
@@ -106,15 +107,18 @@ namespace
         double bpm;        // 0: transport stopped
         bool hostEvents;   // 64 host MIDI events in every block
         bool midiInput;    // the synthesizer sends 2000 messages/s, drained meanwhile
+        bool editor;       // an editor is open: the blocks run on a thread of their own,
+                           // and the events they post wake the message thread
     };
 
     const Scenario scenarios[] =
     {
-        { "idle",               0.0,   false, false },
-        { "clock 120 BPM loop", 120.0, false, false },
-        { "clock 300 BPM loop", 300.0, false, false },
-        { "clock + 64 events",  120.0, true,  false },
-        { "MIDI input 2000/s",  0.0,   false, true },
+        { "idle",               0.0,   false, false, false },
+        { "clock 120 BPM loop", 120.0, false, false, false },
+        { "clock 300 BPM loop", 300.0, false, false, false },
+        { "clock + 64 events",  120.0, true,  false, false },
+        { "MIDI input 2000/s",  0.0,   false, true,  false },
+        { "64 events + editor", 120.0, true,  false, true },
     };
 
     struct Result
@@ -279,62 +283,83 @@ namespace
         long ownAllocations = 0, queueingAllocations = 0;
         double clockPpq = 0.0, nextBlockMs = 0.0;
         int clockSamples = 0;
-        auto priority = std::make_unique<ScopedRealTimePriority>();
-        const auto realTime = priority->granted;
+        bool realTime = false;
 
-        for (int block = -warmUpBlocks - backToBackBlocks; block < numBlocks; ++block)
+        const auto measureBlocks = [&]
         {
-            midi.clear();
+            ScopedRealTimePriority priority;
+            realTime = priority.granted;
 
-            if (scenario.hostEvents)
-                addHostEvents (midi, blockSize, block);
-
-            // The wait sleeps, then spins its last stretch: a thread at real-time priority
-            // that never sleeps is held up by the system for tens of milliseconds every second.
-            if (block == 0)
-                nextBlockMs = preciseNowMs() + 2.0 * blockMs + 20.0;   // what the fast blocks queued has gone out
-
-            if (block >= 0)
+            for (int block = -warmUpBlocks - backToBackBlocks; block < numBlocks; ++block)
             {
-                std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (nextBlockMs - spinMs - preciseNowMs()));
+                midi.clear();
 
-                while (preciseNowMs() < nextBlockMs) {}
+                if (scenario.hostEvents)
+                    addHostEvents (midi, blockSize, block);
+
+                // The wait sleeps, then spins its last stretch: a thread at real-time priority
+                // that never sleeps is held up by the system for tens of milliseconds every second.
+                if (block == 0)
+                    nextBlockMs = preciseNowMs() + 2.0 * blockMs + 20.0;   // what the fast blocks queued has gone out
+
+                if (block >= 0)
+                {
+                    std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (nextBlockMs - spinMs - preciseNowMs()));
+
+                    while (preciseNowMs() < nextBlockMs) {}
+                }
+
+                const auto allocationsBefore = AllocationCounter::getCount();
+                const auto queueingBefore = countingDevices.queueingAllocations.load();
+                const auto queueingNsBefore = countingDevices.queueingNs.load();
+                AllocationCounter::countOnThisThread (true);
+                const auto startMs = preciseNowMs();
+                const auto start = Clock::now();
+                processor.processBlock (audio, midi);
+                const auto end = Clock::now();
+                const auto endMs = preciseNowMs();
+                AllocationCounter::countOnThisThread (false);
+
+                const auto blockUs = std::chrono::duration<double, std::micro> (end - start).count();
+                const auto ownUs = blockUs - (double) (countingDevices.queueingNs.load() - queueingNsBefore) / 1000.0;
+
+                if (block >= -backToBackBlocks && block < 0)
+                    backToBackTimes.push_back (ownUs);
+
+                if (block >= 0)
+                {
+                    const auto queueing = countingDevices.queueingAllocations.load() - queueingBefore;
+                    times.push_back (blockUs);
+                    ownTimes.push_back (ownUs);
+                    queueingAllocations += queueing;
+                    ownAllocations += AllocationCounter::getCount() - allocationsBefore - queueing;
+                    records.push_back ({ startMs, endMs, clockPpq, clockSamples });
+                    nextBlockMs += blockMs;
+                }
+
+                clockPpq = playHead.ppq;
+                clockSamples = blockSize;
+                playHead.advance (blockSize, sampleRate);
             }
+        };
 
-            const auto allocationsBefore = AllocationCounter::getCount();
-            const auto queueingBefore = countingDevices.queueingAllocations.load();
-            const auto queueingNsBefore = countingDevices.queueingNs.load();
-            AllocationCounter::countOnThisThread (true);
-            const auto startMs = preciseNowMs();
-            const auto start = Clock::now();
-            processor.processBlock (audio, midi);
-            const auto end = Clock::now();
-            const auto endMs = preciseNowMs();
-            AllocationCounter::countOnThisThread (false);
+        if (scenario.editor)
+        {
+            model.aboutShown = true;
+            const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+            std::atomic<bool> measured { false };
+            std::thread audioThread ([&] { measureBlocks(); measured = true; });
 
-            const auto blockUs = std::chrono::duration<double, std::micro> (end - start).count();
-            const auto ownUs = blockUs - (double) (countingDevices.queueingNs.load() - queueingNsBefore) / 1000.0;
+            while (! measured)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
-            if (block >= -backToBackBlocks && block < 0)
-                backToBackTimes.push_back (ownUs);
-
-            if (block >= 0)
-            {
-                const auto queueing = countingDevices.queueingAllocations.load() - queueingBefore;
-                times.push_back (blockUs);
-                ownTimes.push_back (ownUs);
-                queueingAllocations += queueing;
-                ownAllocations += AllocationCounter::getCount() - allocationsBefore - queueing;
-                records.push_back ({ startMs, endMs, clockPpq, clockSamples });
-                nextBlockMs += blockMs;
-            }
-
-            clockPpq = playHead.ppq;
-            clockSamples = blockSize;
-            playHead.advance (blockSize, sampleRate);
+            audioThread.join();
+        }
+        else
+        {
+            measureBlocks();
         }
 
-        priority.reset();
         inputRunning = false;
 
         for (auto* thread : { &input, &drain })
