@@ -84,6 +84,29 @@ void MainComp::showFactoryBankMenu()
 }
 
 //==============================================================================
+void MainComp::showBankTransferMenu()
+{
+    enum { firstReceiveId = 1, receiveAllId = 200, firstTransmitId = 100, transmitAllId = 300 };
+
+    juce::PopupMenu menu;
+    menu.addSubMenu ("Receive Program Bank ", bankItems (firstReceiveId, numOfferedBanks));
+    menu.addItem (receiveAllId, "Receive All Banks");
+    menu.addSeparator();
+    menu.addSubMenu ("Transmit Program Bank ", bankItems (firstTransmitId, numOfferedBanks));
+    menu.addItem (transmitAllId, "Transmit All Banks");
+
+    const auto result = showMenu (*this, std::move (menu));
+
+    if (result == receiveAllId)
+        startBankTransfer (TransferMode::receiveAllBanks, 0);
+    else if (result == transmitAllId)
+        startBankTransfer (TransferMode::transmitAllBanks, 0);
+    else if (result >= firstTransmitId)
+        startBankTransfer (TransferMode::transmitBank, result - firstTransmitId);
+    else if (result >= firstReceiveId)
+        startBankTransfer (TransferMode::receiveBank, result - firstReceiveId);
+}
+
 void MainComp::showBankFileMenu()
 {
     juce::PopupMenu menu;
@@ -97,12 +120,12 @@ void MainComp::showBankFileMenu()
 
     if (result == closeBankPanelId)
     {
-        showBankPanel (! bankPanelOpen);
+        showPanel (PanelId::bankPanel, ! bankPanelOpen);
     }
     else if (result >= firstSaveBankId)
     {
         if (const auto* bank = model.getBank (result - firstSaveBankId))
-            fileMan->saveBytes (bank->exportBankDumps(), FileMan::saveBankMode, bank->getBankName());
+            saveWithChooser (bank->exportBankDumps(), FileMan::saveBankMode, bank->getBankName());
     }
     else if (result >= 1)
     {
@@ -148,21 +171,18 @@ void MainComp::showProgramMenu (int bank, int program)
     switch (showMenu (*this, std::move (menu)))
     {
         case copyItem:
-            programClipboard = std::make_unique<AutoBank> (0);
-            programClipboard->initialiseBank();
-            programClipboard->storeProgram (0, source->getProgram (program));
-            clipboardFilled = true;
+            copyToClipboard (source->getProgram (program));
             return;
 
         case pasteItem:
-            if (! clipboardFilled)
-                return;
+            // Stored and sent; an open bank panel shows it where its list stood.
+            if (clipboardFilled)
+                sendProgram (true, bank, program, programClipboard->getProgram (0), false);
 
-            sendProgram (true, bank, program, programClipboard->getProgram (0), false);
-            break;
+            return;
 
         case saveItem:
-            fileMan->saveBytes (source->getProgramDump (program), FileMan::saveProgramMode, name);
+            saveProgramFile (source->getProgramDump (program), name);
             return;
 
         case loadItem:

@@ -127,7 +127,7 @@ bool MainComp::handleBankPanelChange (juce::ChangeBroadcaster* source)
     else if (source == bankComp->okButton.get())
     {
         if (bankPanelOpen)
-            showBankPanel (false);
+            handleToolbarCommand (ToolbarCommand::bank);
     }
     else if (source == bankComp.get())
     {
@@ -153,9 +153,10 @@ void MainComp::handleBankPanelCode()
                 showCategoryMenu (listCategory, 0, 0);
             break;
 
-        case BankPanelCode::factoryMenu:    showFactoryBankMenu(); break;
-        case BankPanelCode::useLoadedData:  useLoadedData = bankComp->useLoadedDataButton->isOn; break;
-        case BankPanelCode::bankFileMenu:   showBankFileMenu(); break;
+        case BankPanelCode::factoryMenu:        showFactoryBankMenu(); break;
+        case BankPanelCode::useLoadedData:      useLoadedData = bankComp->useLoadedDataButton->isOn; break;
+        case BankPanelCode::bankFileMenu:       showBankFileMenu(); break;
+        case BankPanelCode::bankTransferMenu:   showBankTransferMenu(); break;
         default: break;
     }
 }
@@ -169,7 +170,7 @@ void MainComp::handleBankGridChange()
     {
         case GridCode::categoryClicked:  showCategoryMenu (slotCategory, bank, program); break;
         case GridCode::contextClicked:   showProgramMenu (bank, program); break;
-        case GridCode::doubleClicked:    showBankPanel (true); break;
+        case GridCode::doubleClicked:    showPanel (PanelId::bankPanel, true); break;
 
         case GridCode::selected:
             if (useLoadedData)
@@ -209,7 +210,7 @@ bool MainComp::handleWriteDialogChange (juce::ChangeBroadcaster* source)
     }
     else if (source == writeSnd->cancelButton.get())
     {
-        showWriteDialog (false);
+        showPanel (PanelId::writeDialog, false);
     }
     else if (source == writeSnd.get())
     {
@@ -237,17 +238,6 @@ void MainComp::writeFromDialog()
     writeSnd->applyOpenRename();
 
     const auto& target = writeSnd->lcd;
-    const auto program = renamedProgram (writeSnd->program, target.name, target.category);
-    auto& editBuffer = model.getEditHolder();
-
-    // The edit buffer takes the new name only while it still holds that program.
-    if (editBuffer.getEditProgram() == writeSnd->program)
-        editBuffer.setEditProgram (program);
-
-    sendProgram (true, target.bank, target.program, program, true);
-
-    if (bankPanelOpen)
-        refreshBankGrid();
-
-    showWriteDialog (false);
+    writeProgramToSlot (writeSnd->program, target.name, target.category, target.bank, target.program);
+    showPanel (PanelId::writeDialog, false);
 }

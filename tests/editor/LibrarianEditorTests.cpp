@@ -54,17 +54,8 @@ protected:
     BankComp& bankPanel() const   { return hub().getBankComp(); }
     StsGrid& bankGrid() const     { return bankPanel().grid; }
 
-    void openBankPanel()
-    {
-        hub().showBankPanel (true);
-        settle();
-    }
-
-    void openWriteDialog()
-    {
-        hub().showWriteDialog (true);
-        settle();
-    }
+    void openBankPanel()    { pressAndSettle (*hub().getAppBar().bankButton); }
+    void openWriteDialog()  { pressAndSettle (*hub().getAppBar().writeButton); }
 
     /** Presses a button of the editor and lets the hub act, menus included. */
     void pressAndSettle (StsBut& button)
@@ -177,7 +168,7 @@ TEST_F (LibrarianTest, TheBankPanelSitsBesideTheScaledEditorPanelAtEverySize)
         EXPECT_FALSE (ComponentDriver::snapshot (hub()).isNull());
     }
 
-    hub().showBankPanel (false);
+    pressAndSettle (*hub().getAppBar().bankButton);
     EXPECT_EQ (bankPanel().getX(), -500);
     EXPECT_FALSE (bankPanel().isVisible());
     EXPECT_EQ (panel().getX(), 0);
@@ -325,6 +316,77 @@ TEST_F (LibrarianTest, TheProgramMenuCopiesSavesLoadsAndInitialisesASlot)
     menus.choose (0);
     clickRowAndSettle (bankGrid(), 20, Mouse::right);
     EXPECT_EQ (idsAndTexts (menus.shown.back().menu)[1], (std::pair<int, juce::String> { 2, "Paste " + name7 }));
+}
+
+TEST_F (LibrarianTest, PasteStoresTheCopyInTheSlotOfTheTargetBankOnTheSynthesizer)
+{
+    openBankPanel();
+    pressAndSettle (*bankPanel().bankButtons[bankD]);
+    const auto copied = model().getBank (bankD)->getProgram (2);
+
+    menus.choose (1);
+    clickRowAndSettle (bankGrid(), 2, Mouse::right);
+
+    pressAndSettle (*bankPanel().bankButtons[bankE]);
+    bankGrid().scrollToRow (60);
+    forgetTraffic();
+    menus.choose (2);
+    clickRowAndSettle (bankGrid(), 64, Mouse::right);
+
+    EXPECT_EQ (model().getBank (bankE)->getProgram (64), copied);
+    const std::vector<Bytes> expected { { 0xb0, 0, 0 }, { 0xb0, 32, bankE }, bytesOf (model().getBank (bankE)->buildProgramDump (64, 64, 0)),
+                                        { 0xb0, 0, 0 }, { 0xb0, 32, 0 } };
+    EXPECT_EQ (heard (expected.size()), expected);
+    EXPECT_EQ (synth.getProgram (bankE, 64), copied);
+    EXPECT_EQ (bankGrid().firstRow, 60) << "the list stays where it was";
+    EXPECT_EQ (bankGrid().bankCopies[bankE]->getProgram (64), copied);
+}
+
+TEST_F (LibrarianTest, TheTransferMenuStartsReceivesAndTransmits)
+{
+    SimulatedSynth::Faults silent;
+    silent.silent = true;
+    synth.setFaults (silent);
+    openBankPanel();
+
+    struct Case { int item, mode, bank; };
+
+    for (const auto c : { Case { 200, TransferMode::receiveAllBanks, 0 }, Case { 106, TransferMode::transmitBank, 6 },
+                          Case { 3, TransferMode::receiveBank, 2 }, Case { 300, TransferMode::transmitAllBanks, 0 } })
+    {
+        SCOPED_TRACE (c.item);
+        menus.choose (c.item);
+        pressAndSettle (*bankPanel().midiButton);
+
+        EXPECT_EQ (model().transferMode, c.mode);
+        EXPECT_EQ (model().transferBank, c.bank);
+        ASSERT_NE (hub().getProgressBox(), nullptr);
+        hub().finishTransfer();
+    }
+
+    const auto items = ScriptedMenus::itemsOf (menus.shown[0].menu);
+    ASSERT_EQ (items.size(), 5u);
+    EXPECT_EQ (items[0].text, "Receive Program Bank ");
+    EXPECT_EQ (idsAndTexts (*items[0].subMenu), bankItems (1, 7));
+    EXPECT_EQ (idsAndTexts (menus.shown[0].menu)[1], (std::pair<int, juce::String> { 200, "Receive All Banks" }));
+    EXPECT_TRUE (items[2].separator);
+    EXPECT_EQ (items[3].text, "Transmit Program Bank ");
+    EXPECT_EQ (idsAndTexts (*items[3].subMenu), bankItems (100, 7));
+    EXPECT_EQ (idsAndTexts (menus.shown[0].menu)[4], (std::pair<int, juce::String> { 300, "Transmit All Banks" }));
+}
+
+TEST_F (LibrarianTest, AReceivedBankIsShownInTheGrid)
+{
+    openBankPanel();
+    pressAndSettle (*bankPanel().bankButtons[bankC]);
+
+    menus.choose (1 + bankC);
+    pressAndSettle (*bankPanel().midiButton);
+    ASSERT_TRUE (waitUntil ([this] { return hub().getProgressBox() == nullptr; }));
+    settle();
+
+    EXPECT_EQ (model().getBank (bankC)->getProgram (77), synth.getProgram (bankC, 77));
+    EXPECT_EQ (bankGrid().bankCopies[bankC]->getBankImage(), model().getBank (bankC)->getBankImage());
 }
 
 //==============================================================================
@@ -535,6 +597,7 @@ TEST_F (LibrarianTest, TheWriteDialogWritesTheProgramTakenWhenItOpened)
     const auto dump = std::find_if (heardNow.begin(), heardNow.end(), [] (const Bytes& m) { return m.size() == 154; });
     ASSERT_NE (dump, heardNow.end());
     EXPECT_EQ (*dump, bytesOf (model().getBank (bankC)->buildProgramDump (5, 5, 0)));
+    EXPECT_EQ (synth.getProgram (bankC, 5), written);
 }
 
 TEST_F (LibrarianTest, OkWithTheRenameBoxOpenWritesTheNameInTheBox)
@@ -603,7 +666,8 @@ TEST_F (LibrarianTest, ABankBeyondTheEightFromTheSynthesizerIndexesNoBank)
 
     openWriteDialog();
     EXPECT_EQ (hub().getWriteSnd()->lcd.bankAndProgramText.substring (0, 1), "A") << "the user sees bank A before OK";
-    hub().showWriteDialog (false);
+    pressAndSettle (*hub().getAppBar().writeButton);
+    EXPECT_EQ (hub().getWriteSnd(), nullptr);
 
     menus.choose (100);
     pressAndSettle (*bankPanel().presetsButton);
@@ -647,7 +711,7 @@ protected:
 
 TEST_F (LibrarianRebuildTest, CategoriesAndWritesOutliveThePlugIn)
 {
-    hub().showBankPanel (true);
+    hub().showPanel (PanelId::bankPanel, true);
     auto& bank = hub().getBankComp();
     press (*bank.bankButtons[bankC]);
     settle();
@@ -657,7 +721,7 @@ TEST_F (LibrarianRebuildTest, CategoriesAndWritesOutliveThePlugIn)
     settle();
     ASSERT_EQ (model().getBank (bankC)->getCategory (3), 7);
 
-    hub().showWriteDialog (true);
+    hub().showPanel (PanelId::writeDialog, true);
     auto* dialog = hub().getWriteSnd();
     press (*dialog->bankButtons[bankC]);
     settle();
