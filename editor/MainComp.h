@@ -276,7 +276,6 @@ public:
 
     BankComp& getBankComp() const noexcept     { return *bankComp; }
     WriteSnd* getWriteSnd() const noexcept     { return writeSnd.get(); }
-    bool isBankPanelOpen() const noexcept      { return bankPanelOpen; }
 
 private:
     /** Shows or hides the bank panel beside the editor panel. Opening lists the

@@ -39,6 +39,20 @@ std::unique_ptr<StsBut> makeOffPanelOkButton()
     return makeButton ("OK", okCommand, StsButStyle::textButtonWhite, { -400, 30, 60, 20 });
 }
 
+void addGrid (juce::Component& panel, StsGrid& grid, juce::Rectangle<int> bounds)
+{
+    grid.setBounds (bounds);
+    grid.applyStandardSetup();
+    panel.addAndMakeVisible (grid);
+}
+
+void listenToChildren (juce::Component& parent, juce::ChangeListener& listener)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* broadcaster = dynamic_cast<juce::ChangeBroadcaster*> (child))
+            broadcaster->addChangeListener (&listener);
+}
+
 juce::Image panelPicture()
 {
     return ImageLoader::load ("bank_panel_png");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StsBut.h"
+#include "StsGrid.h"
 
 /** What the bank panel, the library view and the write dialog share: their
     buttons and their 500 x 444 picture. Message thread only. */
@@ -30,6 +31,12 @@ namespace LibrarianParts
 
     /** The panels' OK, placed outside them, where it cannot be pressed. */
     std::unique_ptr<StsBut> makeOffPanelOkButton();
+
+    /** Places a program grid in a panel, set up as every owner does, visible. */
+    void addGrid (juce::Component& panel, StsGrid& grid, juce::Rectangle<int> bounds);
+
+    /** The listener hears every child that sends change messages. */
+    void listenToChildren (juce::Component& parent, juce::ChangeListener& listener);
 
     /** The panels' picture; the same image for every panel. */
     juce::Image panelPicture();

@@ -45,14 +45,16 @@ void StsGrid::setDefaultMetrics()
 
 void StsGrid::setDefaultColours()
 {
-    rowFill = juce::Colour (0x00000000);
-    selectedFill = juce::Colour (0x22038fbe);
-    numberColour = juce::Colour (0xff0a96fe);
-    nameColour = juce::Colour (0xff78c5fe);
-    categoryColour = juce::Colour (0xffcccccc);
-    selectedNumberColour = juce::Colour (0xff78c5fe);
-    selectedNameColour = juce::Colour (0xff9cd5fe);
-    selectedCategoryColour = juce::Colour (0xffbbbbbb);
+    setColours ({ 0x00000000, 0x22038fbe, 0xff0a96fe, 0xff78c5fe, 0xffcccccc, 0xff78c5fe, 0xff9cd5fe, 0xffbbbbbb });
+}
+
+void StsGrid::setColours (const std::array<juce::uint32, 8>& argb)
+{
+    juce::Colour* const targets[] = { &rowFill, &selectedFill, &numberColour, &nameColour, &categoryColour,
+                                      &selectedNumberColour, &selectedNameColour, &selectedCategoryColour };
+
+    for (size_t i = 0; i < argb.size(); ++i)
+        *targets[i] = juce::Colour (argb[i]);
 }
 
 void StsGrid::applyStandardSetup()

@@ -103,6 +103,9 @@ protected:
     /** A twin grid's own scroll-bar look and thumb size. */
     StsGrid (int thumbHeightToUse, int barWidthToUse);
 
+    /** The row fills and text colours, in the order they are declared. */
+    void setColours (const std::array<juce::uint32, 8>& argb);
+
     /** The track and the thumb, drawn only while the rows exceed the view. */
     virtual void paintScroller (juce::Graphics&, int x0, int barHeight);
     /** The thumb at the scroll value, drawn from the thumb picture's top-left corner. */

@@ -6,14 +6,7 @@ StsGridLib::StsGridLib() : StsGrid (31, 18)
 
 void StsGridLib::setDefaultColours()
 {
-    rowFill = juce::Colour (0x00000000);
-    selectedFill = juce::Colour (0x22038fbe);
-    numberColour = juce::Colour (0xff00bbbb);
-    nameColour = juce::Colour (0xff80ffff);
-    categoryColour = juce::Colour (0xffcccccc);
-    selectedNumberColour = juce::Colour (0xff00cccc);
-    selectedNameColour = juce::Colour (0xff80ffff);
-    selectedCategoryColour = juce::Colour (0xffbbbbbb);
+    setColours ({ 0x00000000, 0x22038fbe, 0xff00bbbb, 0xff80ffff, 0xffcccccc, 0xff00cccc, 0xff80ffff, 0xffbbbbbb });
 }
 
 void StsGridLib::paintScroller (juce::Graphics& g, int x0, int barHeight)

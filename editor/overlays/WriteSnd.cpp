@@ -28,9 +28,7 @@ WriteSnd::WriteSnd (int bank, int programNumber, const juce::String& name, int c
     lcd.setPositionAndZoom (146, 16, 0.9f);
     addAndMakeVisible (lcd);
 
-    grid.setBounds (170, 106, 270, 288);
-    grid.applyStandardSetup();
-    addAndMakeVisible (grid);
+    addGrid (*this, grid, { 170, 106, 270, 288 });
     grid.addChangeListener (this);
 
     grid.fill (0, bank);

@@ -38,14 +38,10 @@ BankComp::BankComp()
                           libraryButton.get(), okButton.get() })
         addAndMakeVisible (button);
 
-    grid.setBounds (170, 70, 270, 324);
-    grid.applyStandardSetup();
-    addAndMakeVisible (grid);
+    addGrid (*this, grid, { 170, 70, 270, 324 });
     addChildComponent (libComp);
 
-    for (auto* child : getChildren())
-        if (auto* broadcaster = dynamic_cast<juce::ChangeBroadcaster*> (child))
-            broadcaster->addChangeListener (this);
+    listenToChildren (*this, *this);
 
     setSize (panelWidth, panelHeight);
 }

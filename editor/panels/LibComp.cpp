@@ -27,13 +27,9 @@ LibComp::LibComp()
     libraryButton->setVisible (false);
     addAndMakeVisible (useLoadedDataLamp);
 
-    grid.setBounds (170, 70, 270, 324);
-    grid.applyStandardSetup();
-    addAndMakeVisible (grid);
+    addGrid (*this, grid, { 170, 70, 270, 324 });
 
-    for (auto* child : getChildren())
-        if (auto* broadcaster = dynamic_cast<juce::ChangeBroadcaster*> (child))
-            broadcaster->addChangeListener (this);
+    listenToChildren (*this, *this);
 
     setSize (panelWidth, panelHeight);
 }

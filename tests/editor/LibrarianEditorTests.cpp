@@ -2,10 +2,8 @@
 // menus and the write dialog, in the editor of a plug-in on the simulated
 // synthesizer.
 
-#include "EditorTesting.h"
-#include "LibrarianTesting.h"
 #include "PackedProgram.h"
-#include "SysexMessages.h"
+#include "TransferTesting.h"
 
 using Mouse = ComponentDriver::Button;
 
@@ -13,7 +11,15 @@ namespace
 {
     constexpr int bankC = 2, bankD = 3, bankE = 4, bankH = 7;
 
-    Bytes bytesOf (const juce::MemoryBlock& block)   { return toBytes (block); }
+    using Heard::controller;
+    using Heard::programChange;
+    using Heard::programDump;
+
+    /** Clicks a grid's row as it stands on screen, in the name column unless told otherwise. */
+    void clickRow (StsGrid& grid, int row, Mouse button = Mouse::left, int x = 95)
+    {
+        ComponentDriver (grid).click ({ x, (row - grid.firstRow) * grid.rowHeight + 10 }, button);
+    }
 
     std::vector<juce::MemoryBlock> imagesOf (MidiCntrState& model)
     {
@@ -60,7 +66,7 @@ protected:
     /** Presses a button of the editor and lets the hub act, menus included. */
     void pressAndSettle (StsBut& button)
     {
-        press (button);
+        clickButton (button);
         settle();
     }
 
@@ -108,7 +114,7 @@ TEST_F (LibrarianTest, WithUseLoadedDataARowClickSendsThatSlotAsTheEditBuffer)
     const auto heardNow = heardAfterSettling (100);
     const auto slot = model().getBank (bankD)->getProgram (40);
     ASSERT_EQ (heardNow.size(), 1u);
-    EXPECT_EQ (heardNow[0], bytesOf (SysexMessages::makeEditBufferDump (packProgram (slot), (juce::uint8) model().deviceId.load())));
+    EXPECT_EQ (heardNow[0], toBytes (SysexMessages::makeEditBufferDump (packProgram (slot), (juce::uint8) model().deviceId.load())));
     EXPECT_EQ (model().getEditHolder().getEditProgram(), slot);
     EXPECT_EQ (model().currentBank, 0);
     EXPECT_EQ (model().currentProgram, 9);
@@ -124,7 +130,7 @@ TEST_F (LibrarianTest, WithoutUseLoadedDataARowClickSelectsBankAndProgramThrough
 
     clickRowAndSettle (bankGrid(), 5);
 
-    EXPECT_EQ (heard (3), (std::vector<Bytes> { { 0xb0, 0, 0 }, { 0xb0, 32, bankC }, { 0xc0, 5 } }));
+    EXPECT_EQ (heard (3), (std::vector<Bytes> { controller (0, 0), controller (32, bankC), programChange (5) }));
     EXPECT_TRUE (host.has (HostParameter::bank, (float) bankC / 6.0f));
     EXPECT_TRUE (host.has (HostParameter::program, 5.0f / 127.0f));
     EXPECT_EQ (model().currentBank, bankC);
@@ -172,6 +178,22 @@ TEST_F (LibrarianTest, TheBankPanelSitsBesideTheScaledEditorPanelAtEverySize)
     EXPECT_EQ (bankPanel().getX(), -500);
     EXPECT_FALSE (bankPanel().isVisible());
     EXPECT_EQ (panel().getX(), 0);
+}
+
+TEST_F (LibrarianTest, TheBankPanelTakesTheAdvancedPanelsPlace)
+{
+    pressAndSettle (*hub().getAppBar().advancedButton);
+    ASSERT_TRUE (hub().isPanelOpen (PanelId::advancedPanel));
+    ASSERT_FALSE (panel().isVisible());
+
+    openBankPanel();
+
+    EXPECT_FALSE (hub().isPanelOpen (PanelId::advancedPanel));
+    EXPECT_TRUE (panel().isVisible());
+    EXPECT_EQ (panel().getX(), 500);
+
+    pressAndSettle (*hub().getAppBar().advancedButton);
+    EXPECT_FALSE (hub().isPanelOpen (PanelId::advancedPanel)) << "not beside the bank panel";
 }
 
 //==============================================================================
@@ -334,8 +356,8 @@ TEST_F (LibrarianTest, PasteStoresTheCopyInTheSlotOfTheTargetBankOnTheSynthesize
     clickRowAndSettle (bankGrid(), 64, Mouse::right);
 
     EXPECT_EQ (model().getBank (bankE)->getProgram (64), copied);
-    const std::vector<Bytes> expected { { 0xb0, 0, 0 }, { 0xb0, 32, bankE }, bytesOf (model().getBank (bankE)->buildProgramDump (64, 64, 0)),
-                                        { 0xb0, 0, 0 }, { 0xb0, 32, 0 } };
+    const std::vector<Bytes> expected { controller (0, 0), controller (32, bankE), programDump (*model().getBank (bankE), 64),
+                                        controller (0, 0), controller (32, 0) };
     EXPECT_EQ (heard (expected.size()), expected);
     EXPECT_EQ (synth.getProgram (bankE, 64), copied);
     EXPECT_EQ (bankGrid().firstRow, 60) << "the list stays where it was";
@@ -539,7 +561,7 @@ TEST_F (LibrarianTest, TheSelectorPicksBankAndProgram)
     EXPECT_EQ (items[8 + 5].id, 1005);
     EXPECT_EQ (items[8 + 5].text, model().getBank (0)->getProgramName (5));
 
-    EXPECT_EQ (heard (3), (std::vector<Bytes> { { 0xb0, 0, 0 }, { 0xb0, 32, bankC }, { 0xc0, 5 } }));
+    EXPECT_EQ (heard (3), (std::vector<Bytes> { controller (0, 0), controller (32, bankC), programChange (5) }));
     EXPECT_EQ (model().currentBank, bankC);
     EXPECT_EQ (panel().lcd->bankAndProgramText, "C:006");
     EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (bankC)->getProgram (5));
@@ -596,7 +618,7 @@ TEST_F (LibrarianTest, TheWriteDialogWritesTheProgramTakenWhenItOpened)
     const auto heardNow = heardAfterSettling (100);
     const auto dump = std::find_if (heardNow.begin(), heardNow.end(), [] (const Bytes& m) { return m.size() == 154; });
     ASSERT_NE (dump, heardNow.end());
-    EXPECT_EQ (*dump, bytesOf (model().getBank (bankC)->buildProgramDump (5, 5, 0)));
+    EXPECT_EQ (*dump, programDump (*model().getBank (bankC), 5));
     EXPECT_EQ (synth.getProgram (bankC, 5), written);
 }
 
@@ -713,7 +735,7 @@ TEST_F (LibrarianRebuildTest, CategoriesAndWritesOutliveThePlugIn)
 {
     hub().showPanel (PanelId::bankPanel, true);
     auto& bank = hub().getBankComp();
-    press (*bank.bankButtons[bankC]);
+    clickButton (*bank.bankButtons[bankC]);
     settle();
 
     menus.choose (1 + 7);
@@ -723,12 +745,12 @@ TEST_F (LibrarianRebuildTest, CategoriesAndWritesOutliveThePlugIn)
 
     hub().showPanel (PanelId::writeDialog, true);
     auto* dialog = hub().getWriteSnd();
-    press (*dialog->bankButtons[bankC]);
+    clickButton (*dialog->bankButtons[bankC]);
     settle();
     clickRow (dialog->grid, 5);
     settle();
     dialog->applyRename ("Warm", {});
-    press (*dialog->okButton);
+    clickButton (*dialog->okButton);
     settle();
     ASSERT_EQ (model().getBank (bankC)->getProgramName (5).trimEnd(), "Warm");
 

@@ -3,7 +3,7 @@
 
 #include "../controls/ControlTesting.h"
 #include "BankComp.h"
-#include "LibrarianTesting.h"
+#include "TransferTesting.h"
 #include "WriteSnd.h"
 
 using ControlTesting::ChangeRecorder;
@@ -54,7 +54,7 @@ TEST (BankComp, EachButtonRecordsItsCodeAndView)
 
     for (const auto& c : cases)
     {
-        press (*c.button);
+        clickButton (*c.button);
         EXPECT_EQ (f.reports.take(), std::vector<Panel::Reading> { c.expected }) << c.button->text;
     }
 
@@ -75,7 +75,7 @@ TEST (BankComp, LibraryUncoversTheLibraryViewWithoutTellingAnyone)
     Panel f;
     EXPECT_FALSE (f.bank.libComp.isVisible());
 
-    press (*f.bank.libraryButton);
+    clickButton (*f.bank.libraryButton);
     EXPECT_TRUE (f.reports.take().empty());
     EXPECT_TRUE (f.bank.libComp.isVisible());
     EXPECT_EQ (f.bank.libComp.getBounds(), juce::Rectangle<int> (0, 0, 500, 444));
@@ -85,7 +85,7 @@ TEST (BankComp, LibraryUncoversTheLibraryViewWithoutTellingAnyone)
     ChangeRecorder<int> libraryReports (library, [&library] { return library.panelCode; });
 
     for (auto* button : { library.fileButton.get(), library.midiButton.get(), library.presetsButton.get(), library.blankButtons.getLast() })
-        press (*button);
+        clickButton (*button);
 
     ComponentDriver (library.useLoadedDataLamp).click ({ 5, 7 });
 
@@ -124,12 +124,12 @@ TEST (WriteSnd, OpensOnItsTargetAndOnlyTheGridChangesTheSlot)
     EXPECT_EQ (d.grid.visibleRows(), 8);
     EXPECT_EQ (d.grid.firstRow, 9);
 
-    press (*d.bankButtons[3]);
+    clickButton (*d.bankButtons[3]);
     ComponentDriver::pump (30);
     EXPECT_EQ (d.grid.rowLabel (0), "D:001");
     EXPECT_EQ (d.lcd.bankAndProgramText, "A:010") << "a bank button only lists the bank";
 
-    press (*d.bankButtons[2]);
+    clickButton (*d.bankButtons[2]);
     ComponentDriver::pump (30);
     ComponentDriver grid (d.grid);
     grid.press ({ 95, 5 * 36 + 10 }, ComponentDriver::Button::right);
@@ -142,7 +142,7 @@ TEST (WriteSnd, OpensOnItsTargetAndOnlyTheGridChangesTheSlot)
     ComponentDriver::pump (30);
     EXPECT_EQ (d.lcd.bankAndProgramText, "C:006");
 
-    press (*d.categoryButton);
+    clickButton (*d.categoryButton);
     EXPECT_EQ (f.reports.take(), std::vector<int> { 200 });
 }
 
@@ -192,7 +192,7 @@ TEST (WriteSnd, TheRenameBoxShowsTheHalvesAndItsButtonsDecide)
     d.renameDialog->firstEditor.insertTextAtCaret ("A much longer name");
     EXPECT_EQ (d.renameDialog->firstEditor.getText(), "A much longe");
 
-    press (*d.renameDialog->cancelButton);
+    clickButton (*d.renameDialog->cancelButton);
     ComponentDriver::pump (30);
     EXPECT_EQ (d.renameDialog, nullptr);
     EXPECT_FALSE (d.renameOpen);
@@ -201,7 +201,7 @@ TEST (WriteSnd, TheRenameBoxShowsTheHalvesAndItsButtonsDecide)
     d.openRenameDialog (d.lcd.name);
     d.renameDialog->firstEditor.setText ("Warm");
     d.renameDialog->secondEditor.setText ({});
-    press (*d.renameDialog->okButton);
+    clickButton (*d.renameDialog->okButton);
     ComponentDriver::pump (30);
     EXPECT_EQ (d.renameDialog, nullptr);
     EXPECT_EQ (d.lcd.name, "Warm                    ");
