@@ -1,5 +1,10 @@
 #include "KorvexAudioProcessor.h"
+#include "MidiClockGenerator.h"
 #include "ParameterText.h"
+
+#ifndef KORVEX_CONTROL_BUILD
+ #error "The processor is built once per plug-in, by korvex_add_build_variant"
+#endif
 
 #include <cmath>
 #include <cstring>
@@ -56,7 +61,7 @@ namespace
 KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
     : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo())
                                        .withOutput ("Output", juce::AudioChannelSet::stereo())),
-      model (deviceLayer)
+      model (deviceLayer, KORVEX_CONTROL_BUILD ? MidiCntrState::MidiPath::control : MidiCntrState::MidiPath::instrument)
 {
     model.getHandlerComp().addChangeListener (this);
 
@@ -65,7 +70,10 @@ KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
 
     performanceValues[64] = 100;   // controller 7, the volume
 
+   #if ! KORVEX_CONTROL_BUILD
+    clock = std::make_unique<MidiClockGenerator>();
     clockBuffer.ensureSize (2048);
+   #endif
 
     int displayWidth = 0;
 
@@ -109,20 +117,24 @@ void KorvexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     if (getLatencySamples() != 0)
         setLatencySamples (0);
 
+   #if ! KORVEX_CONTROL_BUILD
     {
         const juce::ScopedLock sl (clockLock);
-        clock.enabled = model.clockOutput;
+        clock->enabled = model.clockOutput;
     }
+   #endif
 
     model.clearNoteState();
 }
 
 void KorvexAudioProcessor::releaseResources()
 {
+   #if ! KORVEX_CONTROL_BUILD
     {
         const juce::ScopedLock sl (clockLock);
-        clock.enabled = model.clockOutput;
+        clock->enabled = model.clockOutput;
     }
+   #endif
 
     model.clearNoteState();
 }
@@ -143,34 +155,38 @@ void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     model.blockSize = numSamples;
 
+   #if ! KORVEX_CONTROL_BUILD
     {
         const juce::ScopedLock sl (clockLock);
 
         if (model.getPorts().isOutputOpen())
         {
-            clock.generate (positionInfo, clockBuffer, positionSamples, model.sampleRate);
+            clock->generate (positionInfo, clockBuffer, positionSamples, model.sampleRate);
 
             if (! clockBuffer.isEmpty())
             {
-                clock.enabled = model.clockOutput;
+                clock->enabled = model.clockOutput;
 
-                if (clock.enabled)
+                if (clock->enabled)
                     model.getPorts().sendDelayed (clockBuffer, model.getOutputDelayMs(), rate);
 
                 clockBuffer.clear();
             }
         }
     }
+   #endif
 
     model.processHostMidi (midi, numSamples, rate);
 
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
 
+   #if ! KORVEX_CONTROL_BUILD
     auto* host = getPlayHead();
     const auto position = host != nullptr ? host->getPosition() : juce::nullopt;
     positionInfo = position.orFallback (juce::AudioPlayHead::PositionInfo {});
     positionSamples = numSamples;
+   #endif
 }
 
 //==============================================================================

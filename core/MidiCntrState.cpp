@@ -87,7 +87,8 @@ namespace
     }
 }
 
-MidiCntrState::MidiCntrState (MidiDeviceLayer& deviceLayer) : devices (deviceLayer)
+MidiCntrState::MidiCntrState (MidiDeviceLayer& deviceLayer, MidiPath path)
+    : midiPath (path), devices (deviceLayer)
 {
     initialise();
 }
@@ -144,7 +145,10 @@ void MidiCntrState::initialise()
     handlerComp = std::make_unique<HandlerComp> (lock);
 
     openSavedPorts();
-    clockOutput = getSetting (SettingsFile::clockOutput).getIntValue() == 1;
+
+    if (midiPath == MidiPath::instrument)
+        clockOutput = getSetting (SettingsFile::clockOutput).getIntValue() == 1;
+
     loadOutputDelays();
 }
 
@@ -347,6 +351,9 @@ void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, int
 
     {
         const juce::ScopedLock sl (lock);
+
+        if (midiPath == MidiPath::control)
+            midi.clear();
 
         for (const auto metadata : midi)
         {

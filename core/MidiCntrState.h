@@ -67,9 +67,18 @@ namespace TransferMode
 class MidiCntrState final : public juce::MidiInputCallback
 {
 public:
+    /** How the plug-in passes MIDI on: the instrument forwards the host's MIDI to the
+        synthesizer, sends controllers after the output delay and takes the clock-output
+        setting; Orvalen Korvex Control drops the host's MIDI, sends everything at once
+        and leaves the clock output off. */
+    enum class MidiPath { instrument, control };
+
     /** Message thread. The ports are opened on the given devices. */
-    explicit MidiCntrState (MidiDeviceLayer& deviceLayer = MidiDeviceLayer::getSystemLayer());
+    explicit MidiCntrState (MidiDeviceLayer& deviceLayer = MidiDeviceLayer::getSystemLayer(),
+                            MidiPath path = MidiPath::instrument);
     ~MidiCntrState() override;
+
+    const MidiPath midiPath;
 
     //==============================================================================
     // MIDI from the synthesizer. MIDI-input thread.
@@ -116,7 +125,8 @@ public:
     // Host MIDI. Audio thread; takes the model's lock.
     /** Forwards the host's MIDI to the synthesizer through the filter, mirrors it into
         the model, and replaces it by the notes waiting for the host, spread over the
-        block. A block of no samples keeps those notes for the next block. */
+        block. A block of no samples keeps those notes for the next block. On the
+        Control path the host's MIDI is dropped unread. */
     void processHostMidi (juce::MidiBuffer& midi, int numSamples, int sampleRate);
 
     /** True when a host message goes on to the synthesizer; keeps the note state. Lock held. */
@@ -130,8 +140,12 @@ public:
 
     //==============================================================================
     // Sample rate and output delay.
-    /** The delay in ms in force for the current sample rate. Any thread. */
-    int getOutputDelayMs() const noexcept    { return delayTable.getDelayMs (sampleRateIndex); }
+    /** The delay in ms in force for the current sample rate; 0 on the Control path,
+        which keeps the delays in the settings but sends nothing late. Any thread. */
+    int getOutputDelayMs() const noexcept
+    {
+        return midiPath == MidiPath::instrument ? delayTable.getDelayMs (sampleRateIndex) : 0;
+    }
 
     /** Takes the delays from the settings, writing the default timing block first when
         it is missing. Start-up, message thread. */
