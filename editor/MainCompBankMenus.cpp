@@ -33,7 +33,8 @@ namespace
         "Tessaro ", "Marlune ", "Velline ", "Kastrel ", "Dorvane", "Pellico ", "Ambrel ", "Fennow "
     };
 
-    constexpr int numOfferedSeries = 7;
+    // A series' banks have ids 100 x (series + 1) + bank.
+    constexpr int numOfferedSeries = 7, seriesIdStep = 100;
     constexpr int firstInitialiseId = 1000;
     constexpr int firstSaveBankId = 100, closeBankPanelId = 400;
     constexpr int firstSelectorBankId = 100000, firstSelectorProgramId = 1000;
@@ -45,14 +46,14 @@ namespace
 void MainComp::showFactoryBankMenu()
 {
     // Factory banks load into the bank shown, so a category view offers none.
-    if (bankComp->viewMode != BankComp::bankView)
+    if (bankComp->viewMode != StsGrid::bankView)
         return;
 
     const auto shownBank = bankComp->viewValue;
     juce::PopupMenu menu;
 
     for (int series = 0; series < numOfferedSeries; ++series)
-        menu.addSubMenu (factorySeriesNames[series], bankItems (100 * (series + 1), MidiCntrState::numBanks));
+        menu.addSubMenu (factorySeriesNames[series], bankItems (seriesIdStep * (series + 1), MidiCntrState::numBanks));
 
     menu.addSubMenu (factorySeriesNames[numOfferedSeries], {}, false);
     menu.addSeparator();
@@ -68,16 +69,16 @@ void MainComp::showFactoryBankMenu()
             target->initialiseBank();
 
         if (bankPanelOpen)
-            showBankInGrid (BankComp::bankView, bank);
+            showBankInGrid (StsGrid::bankView, bank);
         else
             showBankInGrid (bankComp->viewMode, bankComp->viewValue);
     }
-    else if (result >= 100)
+    else if (result >= seriesIdStep)
     {
-        const auto series = result / 100 - 1;
+        const auto series = result / seriesIdStep - 1;
 
         if (auto* target = model.getBank (shownBank))
-            target->loadFactoryBank (series, result - 100 * (series + 1));
+            target->loadFactoryBank (series, result - seriesIdStep * (series + 1));
 
         showBankInGrid (bankComp->viewMode, bankComp->viewValue);
     }
@@ -147,7 +148,7 @@ void MainComp::loadBankFile (int bank)
         return;
 
     if (bankPanelOpen)
-        showBankInGrid (BankComp::bankView, bank);
+        showBankInGrid (StsGrid::bankView, bank);
 }
 
 //==============================================================================
@@ -201,7 +202,7 @@ void MainComp::showProgramMenu (int bank, int program)
     }
 
     if (bankPanelOpen)
-        showBankInGrid (BankComp::bankView, bank);
+        showBankInGrid (StsGrid::bankView, bank);
 }
 
 //==============================================================================
@@ -230,7 +231,7 @@ void MainComp::showCategoryMenu (int code, int bank, int program)
     switch (code)
     {
         case listCategory:
-            showBankInGrid (BankComp::categoryView, category);
+            showBankInGrid (StsGrid::categoryView, category);
             break;
 
         case editBufferCategory:
@@ -257,7 +258,7 @@ void MainComp::showCategoryMenu (int code, int bank, int program)
 
         case writeListCategory:
             if (writeSnd != nullptr)
-                writeSnd->grid.fill (BankComp::categoryView, category);
+                writeSnd->grid.fill (StsGrid::categoryView, category);
             break;
 
         default: break;

@@ -50,7 +50,7 @@ void MainComp::showBankPanel (bool open)
     if (! open)
         return;
 
-    showBankInGrid (BankComp::bankView, currentBankIndex());
+    showBankInGrid (StsGrid::bankView, currentBankIndex());
     bankComp->grid.selectAndReveal (model.currentProgram);
 }
 
@@ -147,8 +147,8 @@ void MainComp::handleBankPanelCode()
     switch (bankComp->panelCode)
     {
         case BankPanelCode::showView:
-            if (bankComp->viewMode == BankComp::bankView)
-                showBankInGrid (BankComp::bankView, bankComp->viewValue);
+            if (bankComp->viewMode == StsGrid::bankView)
+                showBankInGrid (StsGrid::bankView, bankComp->viewValue);
             else
                 showCategoryMenu (listCategory, 0, 0);
             break;

@@ -75,7 +75,7 @@ void StsGrid::fill (int viewMode, int value)
     listedViewMode = viewMode;
     listedValue = value;
 
-    if (viewMode == 0 && juce::isPositiveAndBelow (value, numBankCopies))
+    if (viewMode == bankView && juce::isPositiveAndBelow (value, numBankCopies))
     {
         for (int program = 0; program < ProgramLayout::programsPerBank; ++program)
         {
@@ -83,7 +83,7 @@ void StsGrid::fill (int viewMode, int value)
             rowBanks.add (value);
         }
     }
-    else if (viewMode == 1)
+    else if (viewMode == categoryView)
     {
         for (int bank = 0; bank < numBankCopies; ++bank)
         {

@@ -40,8 +40,11 @@ public:
         colours, a scroll bar 36 wide, visible. */
     void applyStandardSetup();
 
-    /** Lists bank `value` (view mode 0) or category `value` over the bank copies
-        (view mode 1), from the top and without a selection. */
+    /** What a grid lists: one bank, or one category across the bank copies. */
+    enum ViewMode { bankView = 0, categoryView = 1 };
+
+    /** Lists bank `value` (bankView) or category `value` over the bank copies
+        (categoryView), from the top and without a selection. */
     void fill (int viewMode, int value);
 
     /** Selects a row without a change message and scrolls it to the top as far as

@@ -31,7 +31,7 @@ WriteSnd::WriteSnd (int bank, int programNumber, const juce::String& name, int c
     addGrid (*this, grid, { 170, 106, 270, 288 });
     grid.addChangeListener (this);
 
-    grid.fill (0, bank);
+    grid.fill (StsGrid::bankView, bank);
     grid.selectAndReveal (programNumber);
     lcd.setAll (bank, programNumber, category, name, categoryName (category));
 
@@ -61,7 +61,7 @@ void WriteSnd::changeListenerCallback (juce::ChangeBroadcaster* source)
     // The bank buttons and Category change only what the grid lists, not the target.
     if (bank >= 0)
     {
-        grid.fill (0, bank);
+        grid.fill (StsGrid::bankView, bank);
     }
     else if (source == categoryButton.get())
     {

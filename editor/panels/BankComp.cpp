@@ -57,13 +57,13 @@ void BankComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (bank >= 0)
     {
-        viewMode = bankView;
+        viewMode = StsGrid::bankView;
         viewValue = bank;
         panelCode = BankPanelCode::showView;
     }
     else if (source == categoryButton.get())
     {
-        viewMode = categoryView;
+        viewMode = StsGrid::categoryView;
         viewValue = 0;
         panelCode = BankPanelCode::showView;
     }

@@ -20,16 +20,14 @@ public:
     void paint (juce::Graphics&) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    /** The view the grid lists or is to list: 0 one bank, 1 one category. */
-    enum ViewMode { bankView = 0, categoryView = 1 };
-
     const std::unique_ptr<StsBut> useLoadedDataButton;
     juce::OwnedArray<StsBut> bankButtons;
     const std::unique_ptr<StsBut> categoryButton, fileButton, midiButton, presetsButton, libraryButton, okButton;
     StsGrid grid;
     LibComp libComp;
 
-    int viewMode = bankView;
+    /** The view the grid lists or is to list (StsGrid::ViewMode). */
+    int viewMode = StsGrid::bankView;
     /** The bank 0..7 (bank view) or the category 0..31 (category view). */
     int viewValue = 0;
     int panelCode = 0;

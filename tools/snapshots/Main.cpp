@@ -116,7 +116,7 @@ int main (int argc, char** argv)
             const auto showBankPanel = [] (MainComp& hub)
             {
                 hub.showPanel (PanelId::bankPanel, true);
-                hub.showBankInGrid (0, 2);
+                hub.showBankInGrid (StsGrid::bankView, 2);
                 hub.getBankComp().grid.selectAndReveal (40);
             };
 
