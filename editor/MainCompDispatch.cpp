@@ -14,7 +14,10 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         &MainComp::handleKeyboardChange,
         &MainComp::handleTouchPadChange,
         &MainComp::handleToolbarChange,
+        &MainComp::handleProgramDisplayChange,
         &MainComp::handleOverlayChange,
+        &MainComp::handleBankPanelChange,
+        &MainComp::handleWriteDialogChange,
     };
 
     for (auto handler : handlers)

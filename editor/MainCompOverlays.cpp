@@ -25,10 +25,17 @@ void MainComp::showPanel (PanelId target, bool open, int argument)
 
         case PanelId::keyboard:         showKeyboardPanel (open); break;
         case PanelId::advancedPanel:    showAdvancedPanel (open); break;
+        case PanelId::writeDialog:      showWriteDialog (open); break;
 
-        // The write dialog, the bank panel and the MIDI settings open and close here.
-        case PanelId::writeDialog:
         case PanelId::bankPanel:
+            // The bank panel takes the advanced panel's place beside the editor panel.
+            if (advancedOpen)
+                showAdvancedPanel (false);
+
+            showBankPanel (open);
+            break;
+
+        // The MIDI settings open and close here.
         case PanelId::midiSetup:
             break;
     }
@@ -43,9 +50,9 @@ bool MainComp::isPanelOpen (PanelId target) const
         case PanelId::keyboard:         return keyboardShown;
         case PanelId::advancedPanel:    return advancedOpen;
         case PanelId::bankPanel:        return bankPanelOpen;
+        case PanelId::writeDialog:      return writeDialogOpen;
 
-        // The write dialog and the MIDI settings tell whether they are open here.
-        case PanelId::writeDialog:
+        // The MIDI settings tell whether they are open here.
         case PanelId::midiSetup:
             return false;
     }
