@@ -28,6 +28,7 @@ void MainComp::createChildren()
     model.transferTimerOn = false;
 
     createToolbar();
+    createBankPanel();
 
     fileMan = std::make_unique<FileMan> (DialogSeams::makeFileChooserRunner());
     addChildComponent (fileMan.get());
@@ -126,6 +127,7 @@ void MainComp::layoutChildren()
     if (keyboardShown)
         layoutKeyboard();
 
+    layoutLibrarian();
     layoutOverlays();
 }
 

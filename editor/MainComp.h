@@ -3,6 +3,7 @@
 #include "AboutPanel.h"
 #include "AdvCont.h"
 #include "AppBar.h"
+#include "BankComp.h"
 #include "EditorPanel.h"
 #include "FileMan.h"
 #include "KeyBrd.h"
@@ -12,6 +13,7 @@
 #include "PanelId.h"
 #include "ProgBar.h"
 #include "UpdHostCont.h"
+#include "WriteSnd.h"
 
 #include <bitset>
 
@@ -188,9 +190,10 @@ public:
     /** Sends the current program's values 17 to 68 to the host, one every three ticks. */
     void startAutomationSend();
 
-    /** The edit buffer, with this name and category, into a bank slot of the model
-        and of the synthesizer. */
-    void writeProgramToSlot (const juce::String& name, int category, int bank, int program);
+    /** A program, with this name and category, into a bank slot of the model and
+        of the synthesizer. The edit buffer takes the name and category while it
+        still holds that program. */
+    void writeProgramToSlot (const ProgramRecord& program, const juce::String& name, int category, int bank, int slot);
 
     /** Asks where to save, then writes; a failed write says so in the status text. */
     void saveProgramFile (const juce::MemoryBlock& dump, const juce::String& name);
@@ -203,6 +206,8 @@ public:
     void showFileMenu();
     void showSendMenu();
     void copyEditBufferToClipboard();
+    /** The program becomes the clipboard's, replacing the one before. */
+    void copyToClipboard (const ProgramRecord& program);
     void pasteClipboard();
 
     AppBar& getAppBar() const noexcept                  { return *appBar; }
@@ -247,6 +252,63 @@ private:
 
     //==============================================================================
     // Bank panel, write dialog and their menus (MainCompBankPanel.cpp, MainCompBankMenus.cpp)
+public:
+    /** Copies the model's eight banks into the bank panel's grid and lists bank
+        `value` (view mode 0) or category `value` over all banks (view mode 1). */
+    void showBankInGrid (int viewMode, int value);
+
+    /** The callers of the category menu, which decide what the chosen category does. */
+    enum CategoryMenuCode
+    {
+        listCategory        = 86,   // the bank panel's Category: list it
+        editBufferCategory  = 87,   // the program display: the edit buffer's category
+        slotCategory        = 88,   // the bank grid's category column: that slot's category
+        writeTargetCategory = 89,   // the write dialog's display: the category to write
+        writeListCategory   = 90    // the write dialog's Category: list it
+    };
+
+    // The librarian's menus. Each acts at once on the user's choice and changes
+    // nothing when dismissed.
+    void showFactoryBankMenu();
+    void showBankFileMenu();
+    void showBankTransferMenu();
+    void loadBankFile (int bank);
+    void showProgramMenu (int bank, int program);
+    void showCategoryMenu (int code, int bank, int program);
+    void showProgramSelector();
+
+    BankComp& getBankComp() const noexcept     { return *bankComp; }
+    WriteSnd* getWriteSnd() const noexcept     { return writeSnd.get(); }
+
+private:
+    /** Shows or hides the bank panel beside the editor panel. Opening lists the
+        current bank with the current program selected and scrolled to the top. */
+    void showBankPanel (bool open);
+
+    /** Opens the write dialog on the current slot with the edit buffer as it is
+        now, or closes it. */
+    void showWriteDialog (bool open);
+
+    void createBankPanel();
+    void layoutLibrarian();
+    bool handleProgramDisplayChange (juce::ChangeBroadcaster*);
+    bool handleBankPanelChange (juce::ChangeBroadcaster*);
+    bool handleWriteDialogChange (juce::ChangeBroadcaster*);
+    void handleBankGridChange();
+    void handleBankPanelCode();
+    /** Selects a stored program through the host, which tells the synthesizer. */
+    void selectThroughHost (int bank, int program);
+    void writeFromDialog();
+    void copyBanksInto (StsGrid& grid) const;
+    /** Lists the bank panel's view again, where the list stood. */
+    void refreshBankGrid();
+    /** The model's current bank; bank A when the synthesizer chose one beyond the eight. */
+    int currentBankIndex() const noexcept;
+
+    std::unique_ptr<BankComp> bankComp;
+    std::unique_ptr<WriteSnd> writeSnd;
+    bool writeDialogOpen = false;
+    bool useLoadedData = false;
 
     //==============================================================================
     // Advanced panel, MIDI settings and connection check (MainCompAdvanced.cpp, MainCompMidiSetup.cpp)

@@ -46,6 +46,7 @@ void MainComp::handleModelEvent (juce::int32 word)
         case PackedMidiEvent::editBufferRequested:  showStatusText (offlineText); break;
         case PackedMidiEvent::bankReceiveFinished:  finishTransfer(); break;
         case PackedMidiEvent::bankProgramStored:    showTransferProgress ((word >> 8) & 0xff, word & 0xff); break;
+        case PackedMidiEvent::bankReceiveEnded:     showBankInGrid (bankComp->viewMode, bankComp->viewValue); break;
         default: break;
     }
 }

@@ -25,11 +25,15 @@ void MainComp::showPanel (PanelId target, bool open, int argument)
 
         case PanelId::keyboard:         showKeyboardPanel (open); break;
         case PanelId::advancedPanel:    showAdvancedPanel (open); break;
+        case PanelId::writeDialog:      showWriteDialog (open); break;
         case PanelId::midiSetup:        showMidiSetup (open); break;
 
-        // The write dialog and the bank panel open and close here.
-        case PanelId::writeDialog:
         case PanelId::bankPanel:
+            // The bank panel takes the advanced panel's place beside the editor panel.
+            if (advancedOpen)
+                showAdvancedPanel (false);
+
+            showBankPanel (open);
             break;
     }
 }
@@ -43,11 +47,8 @@ bool MainComp::isPanelOpen (PanelId target) const
         case PanelId::keyboard:         return keyboardShown;
         case PanelId::advancedPanel:    return advancedOpen;
         case PanelId::bankPanel:        return bankPanelOpen;
+        case PanelId::writeDialog:      return writeDialogOpen;
         case PanelId::midiSetup:        return midiSetupOpen;
-
-        // The write dialog tells whether it is open here.
-        case PanelId::writeDialog:
-            return false;
     }
 
     return false;

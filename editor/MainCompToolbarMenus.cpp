@@ -55,13 +55,16 @@ void MainComp::showEditMenu()
 void MainComp::copyEditBufferToClipboard()
 {
     const auto values = model.getEditHolder().getEditProgram();
+    copyToClipboard (values);
+    sendProgram (false, -1, -1, values, true);
+}
 
+void MainComp::copyToClipboard (const ProgramRecord& program)
+{
     programClipboard = std::make_unique<AutoBank> (0);
     programClipboard->initialiseBank();
-    programClipboard->storeProgram (0, values);
+    programClipboard->storeProgram (0, program);
     clipboardFilled = true;
-
-    sendProgram (false, -1, -1, values, true);
 }
 
 void MainComp::pasteClipboard()

@@ -42,6 +42,10 @@ void MainComp::sendProgram (bool store, int bank, int program, const ProgramReco
         ports.sendSysex (target->buildProgramDump (program, program, deviceByte));
         ports.sendController (channel, 0, 0);
         ports.sendController (channel, 32, model.currentBank);
+
+        // An open bank panel shows the slot's new content where its list stood.
+        if (bankPanelOpen)
+            refreshBankGrid();
     }
     else
     {
@@ -60,14 +64,16 @@ void MainComp::sendEditBuffer()
 }
 
 //==============================================================================
-void MainComp::writeProgramToSlot (const juce::String& name, int category, int bank, int program)
+void MainComp::writeProgramToSlot (const ProgramRecord& program, const juce::String& name, int category, int bank, int slot)
 {
+    const auto written = renamedProgram (program, name, category);
     auto& editBuffer = model.getEditHolder();
-    editBuffer.setEditCategory (category);
-    editBuffer.setEditBufferName (name);
-    sendProgram (true, bank, program, editBuffer.getEditProgram(), true);
 
-    // An open bank panel repaints its grid here.
+    // Another program loaded meanwhile keeps its own name.
+    if (editBuffer.getEditProgram() == program)
+        editBuffer.setEditProgram (written);
+
+    sendProgram (true, bank, slot, written, true);
 }
 
 //==============================================================================

@@ -306,7 +306,7 @@ TEST_F (TransferTest, WritingToC006StoresItThereInTheModelAndTheSynthOnly)
     auto& editBuffer = model().getEditHolder();
     editBuffer.setEditProgram (model().getBank (4)->getProgram (9));
 
-    hub().writeProgramToSlot ("Warm", 5, 2, 5);
+    hub().writeProgramToSlot (editBuffer.getEditProgram(), "Warm", 5, 2, 5);
 
     const auto written = editBuffer.getEditProgram();
     EXPECT_EQ (editBuffer.getEditBufferName().trimEnd(), "Warm");

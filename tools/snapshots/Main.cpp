@@ -132,6 +132,36 @@ int main (int argc, char** argv)
             {
                 hub.showPanel (PanelId::midiSetup, true);
             }) && ok;
+
+            // Bank C listed from C:041.
+            const auto showBankPanel = [] (MainComp& hub)
+            {
+                hub.showPanel (PanelId::bankPanel, true);
+                hub.showBankInGrid (StsGrid::bankView, 2);
+                hub.getBankComp().grid.selectAndReveal (40);
+            };
+
+            ok = writeEditor (folder, "bank-panel", size.x, size.y, showBankPanel) && ok;
+
+            ok = writeEditor (folder, "library-view", size.x, size.y, [&] (MainComp& hub)
+            {
+                showBankPanel (hub);
+                auto& bankPanel = hub.getBankComp();
+                bankPanel.changeListenerCallback (bankPanel.libraryButton.get());
+            }) && ok;
+
+            ok = writeEditor (folder, "write-dialog", size.x, size.y, [&] (MainComp& hub)
+            {
+                showBankPanel (hub);
+                hub.showPanel (PanelId::writeDialog, true);
+            }) && ok;
+
+            ok = writeEditor (folder, "rename", size.x, size.y, [] (MainComp& hub)
+            {
+                hub.showPanel (PanelId::writeDialog, true);
+                auto& dialog = *hub.getWriteSnd();
+                dialog.openRenameDialog (dialog.lcd.name);
+            }) && ok;
         }
 
         ok = writeEditor (folder, "connection-check", 1505, 739, showConnectionCheckFace) && ok;
