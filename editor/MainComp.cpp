@@ -14,6 +14,10 @@ MainComp::~MainComp()
 {
     // First: a posting thread must never reach a hub half taken apart.
     model.removeListener (this);
+
+    // The host loads its programs again once the dialog is gone.
+    if (hostSlotDialog != nullptr)
+        closeHostSlotDialog (-1);
 }
 
 void MainComp::createChildren()
@@ -23,6 +27,9 @@ void MainComp::createChildren()
     model.receivingBank = false;
     model.transferTimerOn = false;
 
+    createToolbar();
+    createBankPanel();
+
     fileMan = std::make_unique<FileMan> (DialogSeams::makeFileChooserRunner());
     addChildComponent (fileMan.get());
     fileMan->setBounds (-100, -100, 1, 1);
@@ -30,6 +37,11 @@ void MainComp::createChildren()
     editorPanel = std::make_unique<EditorPanel>();
     addAndMakeVisible (editorPanel.get());
     editorPanel->setBounds (0, toolBarHeight, baseWidth, EditorPanel::baseHeight);
+
+    advCont = std::make_unique<AdvCont>();
+    addChildComponent (advCont.get());
+    advCont->setBounds (0, 0, 988, 443);
+    advCont->okButton->addChangeListener (this);
 
     keyBrd = std::make_unique<KeyBrd>();
     addAndMakeVisible (keyBrd.get());
@@ -52,8 +64,14 @@ void MainComp::createChildren()
     listenToPanelControls();
     refreshProgramDisplay();
     setSize (baseWidth, baseHeight);
+    showStartupAbout();
 
     model.addListener (this);
+
+    // A check that an earlier editor showed is not shown again by this one.
+    if (model.settingsMissing && ! model.synthAnswered)
+        showConnectionCheck (! model.connectionCheckOpen);
+
     model.editorBuilt = true;
 }
 
@@ -66,6 +84,7 @@ void MainComp::listenToPanelControls()
         editorPanel->controls[i]->addChangeListener (this);
 
     editorPanel->lcd->addChangeListener (this);
+    listenToAdvancedPanel();
 }
 
 //==============================================================================
@@ -90,6 +109,7 @@ void MainComp::layoutChildren()
 {
     const auto width = getWidth();
     scale = panelScale (width, bankPanelOpen);
+    appBar->setSize (width, AppBar::height);
 
     const auto placeEditorPanel = [this] (int x)
     {
@@ -100,12 +120,15 @@ void MainComp::layoutChildren()
     if (bankPanelOpen)
         placeEditorPanel (bankPanelWidth);
     else if (advancedOpen)
-        editorPanel->setVisible (false);
+        layoutAdvancedPanel();
     else
         placeEditorPanel (0);
 
     if (keyboardShown)
         layoutKeyboard();
+
+    layoutLibrarian();
+    layoutOverlays();
 }
 
 void MainComp::layoutKeyboard()

@@ -13,6 +13,14 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         &MainComp::handleEditorPanelChange,
         &MainComp::handleKeyboardChange,
         &MainComp::handleTouchPadChange,
+        &MainComp::handleToolbarChange,
+        &MainComp::handleProgramDisplayChange,
+        &MainComp::handleOverlayChange,
+        &MainComp::handleBankPanelChange,
+        &MainComp::handleWriteDialogChange,
+        &MainComp::handleAdvancedPanelChange,
+        &MainComp::handleMidiSetupChange,
+        &MainComp::handleConnectionCheckChange,
     };
 
     for (auto handler : handlers)
