@@ -279,7 +279,7 @@ TEST (AutoBankFactory, LoadsOnlyBanksTheSeriesHolds)
     EXPECT_NE (bank.getProgramName (0), "Preset      Default PROG");
 }
 
-TEST (AutoBankFactory, EveryFactoryBankLoadsAsItsRecordsTakenInAsDumps)
+TEST (AutoBankFactory, EveryFactoryBankLoadsAsItsRecordsStoredAsDumps)
 {
     for (int series = 0; series < VrelOrvBanks::numSeries; ++series)
     {
@@ -289,7 +289,10 @@ TEST (AutoBankFactory, EveryFactoryBankLoadsAsItsRecordsTakenInAsDumps)
         {
             AutoBank loaded (0), fromDumps (0);
             loaded.loadFactoryBank (series, bank);
-            fromDumps.importRawBank (data.bytes + bank * VrelOrvBanks::bankBytes, (size_t) VrelOrvBanks::bankBytes);
+
+            for (int slot = 0; slot < VrelOrvBanks::recordsPerBank; ++slot)
+                fromDumps.storeDump (slot, data.bytes + bank * VrelOrvBanks::bankBytes + slot * VrelOrvBanks::recordBytes,
+                                     (size_t) VrelOrvBanks::recordBytes);
 
             EXPECT_EQ (loaded.getBankImage(), fromDumps.getBankImage()) << "series " << series << " bank " << bank;
         }

@@ -437,7 +437,11 @@ juce::MemoryBlock buildStartUpBankImages()
     for (int bank = 0; bank < VrelOrvBanks::numBanksInSeries (series); ++bank)
     {
         AutoBank image (bank);
-        image.importRawBank (static_cast<const char*> (data.getData()) + bank * VrelOrvBanks::bankBytes, (size_t) VrelOrvBanks::bankBytes);
+        const auto* records = static_cast<const char*> (data.getData()) + bank * VrelOrvBanks::bankBytes;
+
+        for (int slot = 0; slot < VrelOrvBanks::recordsPerBank; ++slot)
+            image.storeDump (slot, records + slot * VrelOrvBanks::recordBytes, (size_t) VrelOrvBanks::recordBytes);
+
         images.append (image.getBankImage().getData(), (size_t) ProgramLayout::bankImageBytes);
     }
 

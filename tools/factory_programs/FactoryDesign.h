@@ -36,6 +36,6 @@ namespace FactoryDesign
     juce::MemoryBlock buildSeries (int series);
 
     /** The bank images of series 0, the banks every start loads, one after another
-        as they are embedded ready to copy: each bank's records taken in as dumps. */
+        as they are embedded ready to copy: each record taken into its slot as a dump. */
     juce::MemoryBlock buildStartUpBankImages();
 }
