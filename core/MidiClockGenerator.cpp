@@ -10,6 +10,16 @@ namespace
     // Sample counts beyond this are not real sessions; they would overflow the arithmetic below.
     constexpr double largestSampleCount = 1.0e18;
 
+    // Positions beyond this are not real sessions either: clock indices would stop being whole numbers.
+    constexpr double largestPosition = 1.0e12;
+
+    // How far a grid point may lie past a sample, in samples, and still count as reached
+    // there: the host's position and the grid differ in their last bits of rounding.
+    constexpr double sampleTolerance = 1.0e-6;
+
+    // How far, in clocks, a grid point may lie before a position and still count as at it.
+    constexpr double clockTolerance = 1.0e-6;
+
     bool isUsable (double value) noexcept
     {
         return std::isfinite (value) && value > 0.0;
@@ -41,13 +51,9 @@ namespace
     }
 }
 
-juce::int64 MidiClockGenerator::samplesPerClock (double bpm, double sampleRate) noexcept
+juce::int64 MidiClockGenerator::firstClockFrom (double positionInQuarterNotes) noexcept
 {
-    if (! isUsable (bpm) || ! isUsable (sampleRate))
-        return 0;
-
-    const auto tick = std::nearbyint (sampleRate * 60.0 / (bpm * 24.0));
-    return tick < largestSampleCount ? (juce::int64) tick : 0;
+    return (juce::int64) std::ceil (positionInQuarterNotes * clocksPerQuarterNote - clockTolerance);
 }
 
 void MidiClockGenerator::addByte (juce::MidiBuffer& out, juce::uint8 byte, int samplePosition)
@@ -69,9 +75,9 @@ void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& posi
     const auto start = position.getPpqPosition().orFallback (0.0);
     const auto loop = position.getLoopPoints().orFallback (juce::AudioPlayHead::LoopPoints {});
     const auto samplesPerQuarter = isUsable (bpm) ? 60.0 / bpm * sampleRate : 0.0;
-    const auto blockStart = samplesPerQuarter * start;
 
-    if (! isUsable (samplesPerQuarter) || ! std::isfinite (start) || std::abs (blockStart) >= largestSampleCount)
+    if (! isUsable (samplesPerQuarter) || ! std::isfinite (start) || std::abs (start) >= largestPosition
+         || std::abs (samplesPerQuarter * start) >= largestSampleCount)
         return;
 
     const auto quartersPerSample = bpm / 60.0 / sampleRate;
@@ -92,6 +98,9 @@ void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& posi
         running = false;
         return;
     }
+
+    if (! running || jump)
+        nextClock = firstClockFrom (start);
 
     if (! running)
     {
@@ -122,11 +131,19 @@ void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& posi
     }
 
     running = true;
+    lastPosition = start + juce::jmax (0, numSamples) * quartersPerSample;
 
     if (numSamples <= 0)
         return;
 
-    const auto tick = samplesPerClock (bpm, sampleRate);
+    const auto samplesPerClock = samplesPerQuarter / clocksPerQuarterNote;
+
+    // Clock m falls on the first sample at which the position reaches m / 24 quarter notes.
+    const auto firstSampleReaching = [start, samplesPerQuarter] (double quarterNotes)
+    {
+        return juce::jmax (0.0, std::ceil ((quarterNotes - start) * samplesPerQuarter - sampleTolerance));
+    };
+
     const auto looping = position.getIsLooping() && loop.ppqStart != loop.ppqEnd;
 
     // Continue and the stop before the loop end each fall on a single sample. The position
@@ -150,7 +167,7 @@ void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& posi
             // Within a tick of the loop end; past the end the distance only grows.
             const auto nearLoopEnd = [&] (int i)
             {
-                return roundHalfUp (std::abs (loop.ppqEnd - positionAt (i)) * samplesPerQuarter) <= tick;
+                return (double) roundHalfUp (std::abs (loop.ppqEnd - positionAt (i)) * samplesPerQuarter) <= std::nearbyint (samplesPerClock);
             };
 
             const auto candidate = firstSampleWhere (atBoundary, numSamples, [&] (int i)
@@ -168,14 +185,23 @@ void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& posi
         }
     }
 
-    lastPosition = start + (numSamples - 1) * quartersPerSample;
-
-    if (! enabled || tick <= 0)
+    // A tick shorter than a sample would put several clocks on one sample: no clocks then.
+    if (! enabled || samplesPerQuarter < clocksPerQuarterNote)
+    {
+        nextClock = firstClockFrom (lastPosition);
         return;
+    }
 
-    // Clocks fall where the absolute sample count, from song position 0, is a multiple of the tick.
-    const auto phase = ((roundHalfUp (blockStart) % tick) + tick) % tick;
+    // In steady play the count carries on from the block before, so a clock that the
+    // host's rounding moved over the boundary between two blocks is sent once, at worst
+    // a sample late, rather than twice or never.
+    for (;; ++nextClock)
+    {
+        const auto sample = firstSampleReaching ((double) nextClock / clocksPerQuarterNote);
 
-    for (auto i = phase == 0 ? 0 : tick - phase; i < numSamples; i += tick)
-        addByte (out, timingClock, (int) i);
+        if (sample >= numSamples)
+            break;
+
+        addByte (out, timingClock, (int) sample);
+    }
 }

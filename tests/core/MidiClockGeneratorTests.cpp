@@ -53,23 +53,6 @@ namespace
     };
 }
 
-TEST (MidiClockGenerator, SamplesPerClockRoundHalvesToEvenAndRefuseUnusableTempos)
-{
-    const auto nan = std::numeric_limits<double>::quiet_NaN();
-
-    struct Case { double bpm, sampleRate; juce::int64 tick; };
-
-    const Case cases[] =
-    {
-        { 120.0, 48000.0, 1000 }, { 120.0, 44100.0, 919 }, { 100.0, 44100.0, 1102 }, { 300.0, 192000.0, 1600 },
-        { 0.0, 44100.0, 0 }, { -120.0, 44100.0, 0 }, { nan, 44100.0, 0 }, { 120.0, 0.0, 0 }, { 1.0e7, 44100.0, 0 },
-        { 1.0e-300, 44100.0, 0 },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (MidiClockGenerator::samplesPerClock (c.bpm, c.sampleRate), c.tick) << c.bpm << " BPM at " << c.sampleRate;
-}
-
 TEST (MidiClockGenerator, SongPositionCountsSixteenthsUpToTheNext)
 {
     struct Case { double ppq; const char* expected; };

@@ -275,15 +275,15 @@ TEST (AudioBlockClock, SteadyPlaySendsEachClockOnItsSampleWhateverTheBlockSizes)
     {
         const char* what;
         double sampleRate;
-        int samplesPerClock;
+        double samplesPerClock;
         std::vector<int> blockSizes;
     };
 
     const Case cases[] =
     {
         { "512, 128, 512 at 48000 Hz",         48000.0, 1000, repeated ({ 512, 128, 512 }, 8) },
-        { "512, 128, 512 at 44100 Hz",         44100.0, 919,  repeated ({ 512, 128, 512 }, 8) },
-        { "mixed sizes, empty blocks included", 44100.0, 919,
+        { "512, 128, 512 at 44100 Hz",         44100.0, 918.75, repeated ({ 512, 128, 512 }, 8) },
+        { "mixed sizes, empty blocks included", 44100.0, 918.75,
           { 1, 2048, 37, 512, 0, 1000, 64, 4096, 333, 128, 0, 256, 1500, 2047, 32, 919, 918 } },
     };
 
@@ -313,8 +313,9 @@ TEST (AudioBlockClock, SteadyPlaySendsEachClockOnItsSampleWhateverTheBlockSizes)
 
         std::vector<double> expectedClocks;
 
-        for (double at = 0.0; at < blocks.back().startSample; at += c.samplesPerClock)
-            expectedClocks.push_back (at);
+        // Clock m on the first sample at which the song reaches m / 24 quarter notes.
+        for (int m = 0; std::ceil (m * c.samplesPerClock) < blocks.back().startSample; ++m)
+            expectedClocks.push_back (std::ceil (m * c.samplesPerClock));
 
         EXPECT_EQ (clocks, expectedClocks);
         EXPECT_EQ (continues, std::vector<double> { 0.0 });
@@ -348,12 +349,12 @@ TEST (AudioBlockClock, LoopsAndJumpsReachTheSynthAsStopSongPositionAndContinue)
         { "loop at 44100 Hz", 44100.0, loopingHost ({ 11025.0, 22050.0 }, 2000, 10),
           { "fc@0 f2.00.00@0",
             "fc@0 f2.02.00@0",
-            "fb@0 f8@3 f8@922 f8@1841",
-            "f8@760 f8@1679", "f8@598 f8@1517", "f8@436 f8@1355", "f8@274 f8@1193",
-            "fc@106 f8@112 f8@1031 f8@1950",
-            "f2.03.00@0 f8@866 f8@1785",
-            "f8@704 f8@1623",
-            "fb@538 f8@542 f8@1461" } },
+            "fb@0 f8@0 f8@919 f8@1838",
+            "f8@757 f8@1675", "f8@594 f8@1513", "f8@432 f8@1350", "f8@269 f8@1188",
+            "fc@106 f8@107 f8@1025 f8@1944",
+            "f2.03.00@0 f8@863 f8@1782",
+            "f8@700 f8@1619",
+            "fb@538 f8@538 f8@1457" } },
         // One clock per block; a quarter of a sample off the grid where a boundary
         // must not fall exactly on a sample.
         { "jumps at 48000 Hz", 48000.0,
