@@ -25,35 +25,21 @@ namespace
         return std::isfinite (value) && value > 0.0;
     }
 
-    /** The first index in [from, to) for which a predicate that turns true once and stays true
-        holds, or \p to when it never does. */
-    template <typename Predicate>
-    int firstSampleWhere (int from, int to, Predicate&& isReached)
-    {
-        while (from < to)
-        {
-            const auto middle = from + (to - from) / 2;
-
-            if (isReached (middle))
-                to = middle;
-            else
-                from = middle + 1;
-        }
-
-        return from;
-    }
-
-    /** Nearest integer with halves rounded up, as the clock grid and the loop distance are measured. */
-    juce::int64 roundHalfUp (double value) noexcept
-    {
-        const auto whole = std::floor (value);
-        return (juce::int64) whole + (value - whole >= 0.5 ? 1 : 0);
-    }
+    constexpr juce::int64 clocksPerSixteenth = MidiClockGenerator::clocksPerQuarterNote / 4;
 }
 
 juce::int64 MidiClockGenerator::firstClockFrom (double positionInQuarterNotes) noexcept
 {
-    return (juce::int64) std::ceil (positionInQuarterNotes * clocksPerQuarterNote - clockTolerance);
+    const auto position = juce::jlimit (-largestPosition, largestPosition, positionInQuarterNotes);
+    return (juce::int64) std::ceil (position * clocksPerQuarterNote - clockTolerance);
+}
+
+juce::int64 MidiClockGenerator::sixteenthFrom (double positionInQuarterNotes) noexcept
+{
+    // Rounded up from the first clock, so that a song position and the continue that
+    // waits for it always agree on which clock the sixteenth begins with.
+    const auto clock = firstClockFrom (positionInQuarterNotes);
+    return clock / clocksPerSixteenth + (clock % clocksPerSixteenth > 0 ? 1 : 0);
 }
 
 void MidiClockGenerator::addByte (juce::MidiBuffer& out, juce::uint8 byte, int samplePosition)
@@ -63,7 +49,7 @@ void MidiClockGenerator::addByte (juce::MidiBuffer& out, juce::uint8 byte, int s
 
 void MidiClockGenerator::sendSongPosition (double positionInQuarterNotes, juce::MidiBuffer& out)
 {
-    const auto sixteenths = (juce::int64) std::ceil (juce::jlimit (-largestSampleCount, largestSampleCount, positionInQuarterNotes * 4.0));
+    const auto sixteenths = sixteenthFrom (positionInQuarterNotes);
     const juce::uint8 bytes[] = { songPositionByte, (juce::uint8) (sixteenths & 0x7f), (juce::uint8) ((sixteenths >> 7) & 0x7f) };
     out.addEvent (bytes, 3, 0);
 }
@@ -80,10 +66,8 @@ void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& posi
          || std::abs (samplesPerQuarter * start) >= largestSampleCount)
         return;
 
-    const auto quartersPerSample = bpm / 60.0 / sampleRate;
-    const auto tolerance = sampleRate * toleranceSeconds * quartersPerSample;
+    const auto tolerance = toleranceSeconds * bpm / 60.0;
     const auto jump = start < lastPosition - tolerance || start > lastPosition + tolerance;
-    const auto nextSixteenth = std::ceil (start * 4.0) * 0.25;
 
     if (! (position.getIsPlaying() || position.getIsRecording()))
     {
@@ -100,20 +84,18 @@ void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& posi
     }
 
     if (! running || jump)
+    {
+        // The continue waits for the next sixteenth, which is also where the song position
+        // sent now points: the receiver counts on from there with the clock that comes with it.
         nextClock = firstClockFrom (start);
+        continueClock = sixteenthFrom (start) * clocksPerSixteenth;
 
-    if (! running)
-    {
-        boundary = nextSixteenth;
-
-        if (jump)
-            sendSongPosition (boundary, out);
-    }
-    else if (jump)
-    {
-        boundary = nextSixteenth;
-
-        if (flags == 0)
+        if (! running)
+        {
+            if (jump)
+                sendSongPosition (start, out);
+        }
+        else if (flags == 0)
         {
             addByte (out, stopByte, 0);
             sendSongPosition (start, out);
@@ -131,77 +113,70 @@ void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& posi
     }
 
     running = true;
-    lastPosition = start + juce::jmax (0, numSamples) * quartersPerSample;
+    lastPosition = start + juce::jmax (0, numSamples) * bpm / 60.0 / sampleRate;
 
     if (numSamples <= 0)
         return;
 
-    const auto samplesPerClock = samplesPerQuarter / clocksPerQuarterNote;
-
-    // Clock m falls on the first sample at which the position reaches m / 24 quarter notes.
-    const auto firstSampleReaching = [start, samplesPerQuarter] (double quarterNotes)
+    // Clock m falls on the first sample at which the position reaches m / 24 quarter notes;
+    // the continue and the stop before the loop end are found with the same arithmetic, so
+    // each falls on the very sample of the clock it goes with.
+    const auto firstSampleReaching = [start, samplesPerQuarter] (double clocks)
     {
-        return juce::jmax (0.0, std::ceil ((quarterNotes - start) * samplesPerQuarter - sampleTolerance));
+        const auto offset = (clocks / clocksPerQuarterNote - start) * samplesPerQuarter;
+        return juce::jmax (0.0, std::ceil (offset - sampleTolerance));
     };
 
-    const auto looping = position.getIsLooping() && loop.ppqStart != loop.ppqEnd;
+    auto afterContinue = 0.0;
 
-    // Continue and the stop before the loop end each fall on a single sample. The position
-    // grows with the sample index, so both are found by bisection rather than sample by sample.
-    const auto positionAt = [start, quartersPerSample] (int i) { return start + i * quartersPerSample; };
-    const auto watchContinue = (flags & continuePending) != 0;
-    const auto watchLoopEnd = looping && (flags & stopBeforeLoopEndSent) == 0;
-
-    if (watchContinue || watchLoopEnd)
+    if ((flags & continuePending) != 0)
     {
-        const auto atBoundary = firstSampleWhere (0, numSamples, [&] (int i) { return positionAt (i) >= boundary; });
+        afterContinue = firstSampleReaching ((double) continueClock);
 
-        if (atBoundary < numSamples && watchContinue)
+        if (afterContinue < numSamples)
         {
-            addByte (out, continueByte, atBoundary);
+            addByte (out, continueByte, (int) afterContinue);
             flags &= (juce::uint8) ~continuePending;
-        }
-
-        if (atBoundary < numSamples && watchLoopEnd)
-        {
-            // Within a tick of the loop end; past the end the distance only grows.
-            const auto nearLoopEnd = [&] (int i)
-            {
-                return (double) roundHalfUp (std::abs (loop.ppqEnd - positionAt (i)) * samplesPerQuarter) <= std::nearbyint (samplesPerClock);
-            };
-
-            const auto candidate = firstSampleWhere (atBoundary, numSamples, [&] (int i)
-            {
-                return positionAt (i) >= loop.ppqEnd || nearLoopEnd (i);
-            });
-
-            if (candidate < numSamples && nearLoopEnd (candidate))
-            {
-                if (stopAtLoopEnd)
-                    addByte (out, stopByte, candidate);
-
-                flags |= stopBeforeLoopEndSent;
-            }
         }
     }
 
     // A tick shorter than a sample would put several clocks on one sample: no clocks then.
-    if (! enabled || samplesPerQuarter < clocksPerQuarterNote)
+    if (enabled && samplesPerQuarter >= clocksPerQuarterNote)
+    {
+        // In steady play the count carries on from the block before, so a clock that the
+        // host's rounding moved over the boundary between two blocks is sent once, at worst
+        // a sample late, rather than twice or never.
+        for (;; ++nextClock)
+        {
+            const auto sample = firstSampleReaching ((double) nextClock);
+
+            if (sample >= numSamples)
+                break;
+
+            addByte (out, timingClock, (int) sample);
+        }
+    }
+    else
     {
         nextClock = firstClockFrom (lastPosition);
-        return;
     }
 
-    // In steady play the count carries on from the block before, so a clock that the
-    // host's rounding moved over the boundary between two blocks is sent once, at worst
-    // a sample late, rather than twice or never.
-    for (;; ++nextClock)
+    // Once the continue is out, the stop goes with the last clock before the loop end, just
+    // after it; a host that went past the end by more than a clock gets none.
+    const auto looping = position.getIsLooping() && loop.ppqEnd != loop.ppqStart;
+
+    if (looping && (flags & (stopBeforeLoopEndSent | continuePending)) == 0)
     {
-        const auto sample = firstSampleReaching ((double) nextClock / clocksPerQuarterNote);
+        const auto lastClockBeforeEnd = loop.ppqEnd * clocksPerQuarterNote - 1.0;
+        const auto atStop = juce::jmax (afterContinue, firstSampleReaching (lastClockBeforeEnd));
+        const auto pastEnd = (loop.ppqEnd + 1.0 / clocksPerQuarterNote - start) * samplesPerQuarter;
 
-        if (sample >= numSamples)
-            break;
+        if (atStop < numSamples && atStop <= pastEnd + sampleTolerance)
+        {
+            if (stopAtLoopEnd)
+                addByte (out, stopByte, (int) atStop);
 
-        addByte (out, timingClock, (int) sample);
+            flags |= stopBeforeLoopEndSent;
+        }
     }
 }

@@ -46,13 +46,15 @@ private:
     static void addByte (juce::MidiBuffer& out, juce::uint8 byte, int samplePosition);
     /** The index of the first clock of the grid at or after a position. */
     static juce::int64 firstClockFrom (double positionInQuarterNotes) noexcept;
+    /** The sixteenth note at or after a position, counted from song position 0. */
+    static juce::int64 sixteenthFrom (double positionInQuarterNotes) noexcept;
 
     bool running = false;
     double lastPosition = -999.0;   // where the next block should begin
     double toleranceSeconds = 0.001;
-    double boundary = 0.0;
     juce::uint8 flags = 0;
-    juce::int64 nextClock = 0;   // the grid index of the next timing clock to send
+    juce::int64 nextClock = 0;       // the grid index of the next timing clock to send
+    juce::int64 continueClock = 0;   // the clock a pending continue goes out with: the next sixteenth after a start or jump
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiClockGenerator)
 };

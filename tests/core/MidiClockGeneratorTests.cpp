@@ -157,7 +157,7 @@ TEST (MidiClockGenerator, LoopStopsBeforeTheEndThenResumesFromTheLoopStart)
     for (int block = 1; block < 23; ++block)
         EXPECT_EQ (blocks[block], "f8@0") << block;
 
-    EXPECT_EQ (blocks[23], "fc@0 f8@0");
+    EXPECT_EQ (blocks[23], "f8@0 fc@0");
     EXPECT_EQ (blocks[24], "f2.00.00@0 fb@0 f8@0");
     EXPECT_EQ (blocks[25], "f8@0");
 }

@@ -77,3 +77,36 @@ TEST (MidiClockGrid, ATempoChangeLosesNoClock)
             EXPECT_TRUE (report.isExact()) << rate << " Hz, " << blocksName (blocks) << ": " << report.describe();
         }
 }
+
+TEST (MidiClockGrid, AFollowingReceiverStaysOnTheHostsClockThroughStopsRelocationsAndLoops)
+{
+    struct Case { const char* what; std::vector<Part> script; };
+
+    const Case cases[] =
+    {
+        { "stop and resume, then a start elsewhere",
+          { { 0.05, 120.0, false }, { 3.0 }, { 0.5, 120.0, false }, { 3.0 }, { 0.3, 120.0, false },
+            { 0.2, 120.0, false, 7.37 }, { 2.0 } } },
+        { "relocations while playing",
+          { { 0.05, 120.0, false }, { 2.0 }, { 2.0, 120.0, true, 13.1 }, { 2.0, 120.0, true, 2.0 },
+            { 2.0, 120.0, true, 5.0417 }, { 1.0, 120.0, true, 0.3 } } },
+        { "loop on the sixteenth grid",      { { 0.05, 120.0, false }, { 20.0, 120.0, true, {}, { 4.0, 8.0 } } } },
+        { "loop off the sixteenth grid",     { { 0.05, 120.0, false, 1.3 }, { 20.0, 120.0, true, {}, { 1.3, 3.7 } } } },
+        { "loop within one sixteenth",       { { 0.05, 120.0, false, 2.05 }, { 5.0, 120.0, true, {}, { 2.05, 2.2 } } } },
+    };
+
+    for (const auto& c : cases)
+        for (auto rate : sampleRates)
+            for (auto bpm : tempi)
+                for (const auto& blocks : { std::vector<int> { 32 }, std::vector<int> { 512 }, std::vector<int> { 2048 }, varyingBlocks })
+                {
+                    auto script = c.script;
+
+                    for (auto& part : script)
+                        part.bpm = bpm;
+
+                    const auto report = follow (rate, blocks, script);
+                    EXPECT_TRUE (report.isExact()) << c.what << ", " << rate << " Hz, " << bpm << " BPM, " << blocksName (blocks)
+                                                   << ": " << report.describe();
+                }
+}

@@ -341,7 +341,7 @@ TEST (AudioBlockClock, LoopsAndJumpsReachTheSynthAsStopSongPositionAndContinue)
             "fc@0 f2.02.00@0",
             "fb@0 f8@0 f8@1000",
             "f8@0 f8@1000", "f8@0 f8@1000", "f8@0 f8@1000", "f8@0 f8@1000",
-            "f8@0 fc@1000 f8@1000",                 // a clock before the loop end
+            "f8@0 f8@1000 fc@1000",                 // with the last clock before the loop end
             "f2.02.00@0 fb@0 f8@0 f8@1000",         // back at the loop start
             "f8@0 f8@1000" } },
         // The same loop in quarter notes; the host passes the loop end inside a block
@@ -351,7 +351,7 @@ TEST (AudioBlockClock, LoopsAndJumpsReachTheSynthAsStopSongPositionAndContinue)
             "fc@0 f2.02.00@0",
             "fb@0 f8@0 f8@919 f8@1838",
             "f8@757 f8@1675", "f8@594 f8@1513", "f8@432 f8@1350", "f8@269 f8@1188",
-            "fc@106 f8@107 f8@1025 f8@1944",
+            "f8@107 fc@107 f8@1025 f8@1944",
             "f2.03.00@0 f8@863 f8@1782",
             "f8@700 f8@1619",
             "fb@538 f8@538 f8@1457" } },
