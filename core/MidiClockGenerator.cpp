@@ -26,11 +26,15 @@ namespace
     }
 
     constexpr juce::int64 clocksPerSixteenth = MidiClockGenerator::clocksPerQuarterNote / 4;
+
+    // The two 7-bit data bytes of a song position pointer say no more than this.
+    constexpr juce::int64 largestSongPosition = 16383;
 }
 
 juce::int64 MidiClockGenerator::firstClockFrom (double positionInQuarterNotes) noexcept
 {
-    const auto position = juce::jlimit (-largestPosition, largestPosition, positionInQuarterNotes);
+    // Before song position 0 (a count-in, a pre-roll) the first clock is the one at 0.
+    const auto position = juce::jlimit (0.0, largestPosition, positionInQuarterNotes);
     return (juce::int64) std::ceil (position * clocksPerQuarterNote - clockTolerance);
 }
 
@@ -49,7 +53,7 @@ void MidiClockGenerator::addByte (juce::MidiBuffer& out, juce::uint8 byte, int s
 
 void MidiClockGenerator::sendSongPosition (double positionInQuarterNotes, juce::MidiBuffer& out)
 {
-    const auto sixteenths = sixteenthFrom (positionInQuarterNotes);
+    const auto sixteenths = juce::jmin (sixteenthFrom (positionInQuarterNotes), largestSongPosition);
     const juce::uint8 bytes[] = { songPositionByte, (juce::uint8) (sixteenths & 0x7f), (juce::uint8) ((sixteenths >> 7) & 0x7f) };
     out.addEvent (bytes, 3, 0);
 }

@@ -25,7 +25,8 @@ public:
     void generate (const juce::AudioPlayHead::PositionInfo& position,
                    juce::MidiBuffer& out, int numSamples, double sampleRate);
 
-    /** Adds a song position pointer for the sixteenth note at or after the position, at sample 0. */
+    /** Adds a song position pointer for the sixteenth note at or after the position, at
+        sample 0: 0 for a position before the song, and at most 16383. */
     static void sendSongPosition (double positionInQuarterNotes, juce::MidiBuffer& out);
 
     static constexpr int clocksPerQuarterNote = 24;
@@ -44,7 +45,8 @@ private:
     };
 
     static void addByte (juce::MidiBuffer& out, juce::uint8 byte, int samplePosition);
-    /** The index of the first clock of the grid at or after a position. */
+    /** The index of the first clock of the grid at or after a position, and never before
+        song position 0: clocks and continue wait for the song to reach it. */
     static juce::int64 firstClockFrom (double positionInQuarterNotes) noexcept;
     /** The sixteenth note at or after a position, counted from song position 0. */
     static juce::int64 sixteenthFrom (double positionInQuarterNotes) noexcept;

@@ -93,6 +93,9 @@ TEST (MidiClockGrid, AFollowingReceiverStaysOnTheHostsClockThroughStopsRelocatio
         { "loop on the sixteenth grid",      { { 0.05, 120.0, false }, { 20.0, 120.0, true, {}, { 4.0, 8.0 } } } },
         { "loop off the sixteenth grid",     { { 0.05, 120.0, false, 1.3 }, { 20.0, 120.0, true, {}, { 1.3, 3.7 } } } },
         { "loop within one sixteenth",       { { 0.05, 120.0, false, 2.05 }, { 5.0, 120.0, true, {}, { 2.05, 2.2 } } } },
+        { "count-in from before the song",   { { 0.05, 120.0, false, -4.0 }, { 5.0 } } },
+        { "pre-roll off the grid, relocated back before the song while playing",
+          { { 0.05, 120.0, false, -2.3 }, { 3.0 }, { 2.0, 120.0, true, -0.71 } } },
     };
 
     for (const auto& c : cases)
