@@ -144,12 +144,17 @@ void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     model.blockSize = numSamples;
 
+    // The clock of this block comes from where the host's transport stands at its first sample.
+    auto* host = getPlayHead();
+    const auto hostPosition = host != nullptr ? host->getPosition() : juce::nullopt;
+    const auto position = hostPosition.orFallback (juce::AudioPlayHead::PositionInfo {});
+
     {
         const juce::ScopedLock sl (clockLock);
 
         if (model.getPorts().isOutputOpen())
         {
-            clock.generate (positionInfo, clockBuffer, positionSamples, model.sampleRate);
+            clock.generate (position, clockBuffer, numSamples, model.sampleRate);
 
             if (! clockBuffer.isEmpty())
             {
@@ -167,11 +172,6 @@ void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
-
-    auto* host = getPlayHead();
-    const auto position = host != nullptr ? host->getPosition() : juce::nullopt;
-    positionInfo = position.orFallback (juce::AudioPlayHead::PositionInfo {});
-    positionSamples = numSamples;
 }
 
 juce::AudioProcessorEditor* KorvexAudioProcessor::createEditor()

@@ -51,7 +51,9 @@ private:
     /** The sixteenth note at or after a position, counted from song position 0. */
     static juce::int64 sixteenthFrom (double positionInQuarterNotes) noexcept;
 
-    bool running = false;
+    // Until the first block, the synthesizer may be playing from anywhere: that block stops
+    // it and says where the song is, and a host already playing gets a continue as after a jump.
+    bool running = true;
     double lastPosition = -999.0;   // where the next block should begin
     double toleranceSeconds = 0.001;
     juce::uint8 flags = 0;

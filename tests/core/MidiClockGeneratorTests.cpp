@@ -129,7 +129,7 @@ TEST (MidiClockGenerator, TransportChangesSendStopSongPositionAndContinue)
             { transport (120.0, 8.0, true), 1000, "fc@0 f2.20.00@0 fb@0 f8@0" },
             { transport (120.0, 8.0 + 1000.0 / 24000.0, true), 1000, "f8@0" } } },
         { "first block after loading already playing", {
-            { transport (120.0, 2.0, true), 1000, "f2.08.00@0 f8@0" } } },
+            { transport (120.0, 2.0, true), 1000, "fc@0 f2.08.00@0 fb@0 f8@0" } } },
     };
 
     for (const auto& c : cases)

@@ -48,8 +48,7 @@ namespace
         return blocks;
     }
 
-    /** Host blocks that stand for one block, then play the sizes given from song
-        position 0, then one more block that carries the last played block's clock. */
+    /** Host blocks that stand for one block, then play the sizes given from song position 0. */
     std::vector<HostBlock> steadyHost (const std::vector<int>& blockSizes)
     {
         std::vector<HostBlock> blocks { { 512, 0.0, false } };
@@ -61,7 +60,6 @@ namespace
             start += n;
         }
 
-        blocks.push_back ({ 512, start, true });
         return blocks;
     }
 
@@ -301,7 +299,7 @@ TEST (AudioBlockClock, SteadyPlaySendsEachClockOnItsSampleWhateverTheBlockSizes)
 
         for (const auto& h : rig.heardFromSteps (delayAt44100And48000))
         {
-            const auto at = h.step > 0 ? blocks[(size_t) h.step - 1].startSample + h.samplePosition : -1.0;
+            const auto at = h.step > 0 ? blocks[(size_t) h.step].startSample + h.samplePosition : -1.0;
 
             if (h.bytes == Bytes { 0xf8 } && h.timing.isEmpty())
                 clocks.push_back (at);
@@ -314,7 +312,7 @@ TEST (AudioBlockClock, SteadyPlaySendsEachClockOnItsSampleWhateverTheBlockSizes)
         std::vector<double> expectedClocks;
 
         // Clock m on the first sample at which the song reaches m / 24 quarter notes.
-        for (int m = 0; std::ceil (m * c.samplesPerClock) < blocks.back().startSample; ++m)
+        for (int m = 0; std::ceil (m * c.samplesPerClock) < blocks.back().startSample + blocks.back().numSamples; ++m)
             expectedClocks.push_back (std::ceil (m * c.samplesPerClock));
 
         EXPECT_EQ (clocks, expectedClocks);
@@ -330,31 +328,30 @@ TEST (AudioBlockClock, LoopsAndJumpsReachTheSynthAsStopSongPositionAndContinue)
         const char* what;
         double sampleRate;
         std::vector<HostBlock> blocks;
-        std::vector<juce::String> expected;   // per block, what it sent: the clock of the block before
+        std::vector<juce::String> expected;   // per block, what it sent for its own samples
     };
 
     const Case cases[] =
     {
         // Loop of half a quarter note from 0.5; blocks of two clocks.
         { "loop at 48000 Hz", 48000.0, loopingHost ({ 12000.0, 24000.0 }, 2000, 9),
-          { "fc@0 f2.00.00@0",
-            "fc@0 f2.02.00@0",
+          { "fc@0 f2.02.00@0",
             "fb@0 f8@0 f8@1000",
             "f8@0 f8@1000", "f8@0 f8@1000", "f8@0 f8@1000", "f8@0 f8@1000",
             "f8@0 f8@1000 fc@1000",                 // with the last clock before the loop end
             "f2.02.00@0 fb@0 f8@0 f8@1000",         // back at the loop start
-            "f8@0 f8@1000" } },
+            "f8@0 f8@1000", "f8@0 f8@1000" } },
         // The same loop in quarter notes; the host passes the loop end inside a block
         // and lands between sixteenths, so the continue waits for the next one.
         { "loop at 44100 Hz", 44100.0, loopingHost ({ 11025.0, 22050.0 }, 2000, 10),
-          { "fc@0 f2.00.00@0",
-            "fc@0 f2.02.00@0",
+          { "fc@0 f2.02.00@0",
             "fb@0 f8@0 f8@919 f8@1838",
             "f8@757 f8@1675", "f8@594 f8@1513", "f8@432 f8@1350", "f8@269 f8@1188",
             "f8@107 fc@107 f8@1025 f8@1944",
             "f2.03.00@0 f8@863 f8@1782",
             "f8@700 f8@1619",
-            "fb@538 f8@538 f8@1457" } },
+            "fb@538 f8@538 f8@1457",
+            "f8@375 f8@1294" } },
         // One clock per block; a quarter of a sample off the grid where a boundary
         // must not fall exactly on a sample.
         { "jumps at 48000 Hz", 48000.0,
@@ -362,14 +359,14 @@ TEST (AudioBlockClock, LoopsAndJumpsReachTheSynthAsStopSongPositionAndContinue)
             { 1000, 1200000.0, true }, { 1000, 1201000.0, true }, { 1000, 1202000.0, false },
             { 1000, 54240.25, false }, { 6000, 54240.25, true }, { 1000, 60240.25, true } },
           { "fc@0 f2.00.00@0",
-            "",
             "fb@0 f8@0",
             "f8@0",
             "fc@0 f2.48.01@0 fb@0 f8@0",            // on to quarter note 50 while playing
             "f8@0",
             "fc@0 f2.49.01@0",                      // stopped past sixteenth 200
             "fc@0 f2.0a.00@0",                      // moved back to 2.26 while stopped
-            "f8@760 f8@1760 f8@2760 f8@3760 f8@4760 fb@5760 f8@5760" } },
+            "f8@760 f8@1760 f8@2760 f8@3760 f8@4760 fb@5760 f8@5760",
+            "f8@760" } },
     };
 
     for (const auto& c : cases)
@@ -395,8 +392,7 @@ TEST (AudioBlockDelays, ClockForwardedMidiAndSoundControllersWaitTheDelayOfTheRa
     // controllers wait like the clock, the modulation wheel does not.
     const std::vector<juce::String> expected
     {
-        "fc@0 f2.00.00@0 b0.00.00@0 now b0.20.00@0 now c0.05@0 now 90.3c.64@0 b0.01.07@100 80.3c.00@300",
-        "fb@0 f8@0",
+        "fc@0 f2.00.00@0 fb@0 f8@0 b0.00.00@0 now b0.20.00@0 now c0.05@0 now 90.3c.64@0 b0.01.07@100 80.3c.00@300",
         "b0.13.7f@0 b0.33.40@0",
         "b0.01.40@0 now",
     };
@@ -405,8 +401,7 @@ TEST (AudioBlockDelays, ClockForwardedMidiAndSoundControllersWaitTheDelayOfTheRa
     {
         SCOPED_TRACE (c.sampleRate);
         AudioBlockRig rig (c.sampleRate, true);
-        rig.play ({ { 512, 0.0, true, {}, { { 0, { 0x90, 60, 100 } }, { 0, { 0xc0, 5 } }, { 100, { 0xb0, 1, 7 } }, { 300, { 0x80, 60, 0 } } } },
-                    { 512, 512.0, true } });
+        rig.play ({ { 512, 0.0, true, {}, { { 0, { 0x90, 60, 100 } }, { 0, { 0xc0, 5 } }, { 100, { 0xb0, 1, 7 } }, { 300, { 0x80, 60, 0 } } } } });
 
         rig.model().setProgramValue (rig.model().hostToValueIndex (15), 0);
         rig.step ([&] { rig.processor->setParameter (15, 1.0f); });
