@@ -96,6 +96,8 @@ private:
     using DeviceList = juce::ReferenceCountedArray<MidiDeviceListEntry>;
 
     DeviceList& listFor (bool isInput) noexcept   { return isInput ? inputDevices : outputDevices; }
+    double immediateStartMs() const;
+    double delayedStartMs (int delayMs) const;
     void queue (const juce::MidiBuffer& buffer, double startMs, double sampleRate);   // takes the lock
     void queueLocked (const juce::MidiBuffer& buffer, double startMs, double sampleRate);
     void sendShortNow (std::initializer_list<juce::uint8> bytes);

@@ -1,5 +1,6 @@
 #include "VirtualMidiDevices.h"
 
+#include <cmath>
 #include <list>
 
 class VirtualMidiDevices::Input final : public MidiInputPort
@@ -137,6 +138,12 @@ private:
 VirtualMidiDevices::~VirtualMidiDevices()
 {
     jassert (numOpenOutputs == 0 && openInputs.isEmpty());
+}
+
+double VirtualMidiDevices::getMillisecondCounterHiRes()
+{
+    const auto held = heldCounterMs.load();
+    return std::isnan (held) ? preciseNowMs() : held;
 }
 
 void VirtualMidiDevices::connectReceiver (const juce::String& outputIdentifier, Receiver receiver)

@@ -30,6 +30,7 @@ namespace
     public:
         explicit QueueCountingDevices (VirtualMidiDevices& d) : devices (d) {}
 
+        double getMillisecondCounterHiRes() override                       { return devices.getMillisecondCounterHiRes(); }
         juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override    { return devices.getAvailableInputs(); }
         juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override   { return devices.getAvailableOutputs(); }
 
