@@ -15,6 +15,9 @@ namespace
 
     constexpr int gestureCloseDelayMs = 200;
 
+    // Room for the clock and the forwarded MIDI of a busy block, so the audio thread does not allocate.
+    constexpr size_t synthMidiBytesReserved = 16384;
+
     /** The two chunks the host keeps in its project: a marker text, a version text
         and the data. Nothing else is stored, so the size is the only check of length. */
     struct ChunkFormat
@@ -67,6 +70,7 @@ KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
     performanceValues[64] = 100;   // controller 7, the volume
 
     clockBuffer.ensureSize (2048);
+    synthMidi.ensureSize (synthMidiBytesReserved);
 
     int displayWidth = 0;
 
@@ -149,6 +153,8 @@ void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const auto hostPosition = host != nullptr ? host->getPosition() : juce::nullopt;
     const auto position = hostPosition.orFallback (juce::AudioPlayHead::PositionInfo {});
 
+    synthMidi.clear();
+
     {
         const juce::ScopedLock sl (clockLock);
 
@@ -161,14 +167,17 @@ void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
                 clock.enabled = model.clockOutput;
 
                 if (clock.enabled)
-                    model.getPorts().sendDelayed (clockBuffer, model.getOutputDelayMs(), rate);
+                    synthMidi.addEvents (clockBuffer, 0, -1, 0);
 
                 clockBuffer.clear();
             }
         }
     }
 
-    model.processHostMidi (midi, numSamples, rate);
+    // The block's clock and forwarded MIDI leave together, so that they share one start
+    // on the output's timeline; at the same sample the clock's messages go first.
+    model.processHostMidi (midi, numSamples, synthMidi);
+    model.getPorts().sendAudioBlock (synthMidi, numSamples, model.getOutputDelayMs(), model.sampleRate);
 
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);

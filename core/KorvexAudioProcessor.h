@@ -110,6 +110,7 @@ private:
     std::array<std::atomic<int>, numTrackedIndices> performanceValues {};
     MidiClockGenerator clock;
     juce::MidiBuffer clockBuffer;
+    juce::MidiBuffer synthMidi;   // audio thread: what one block sends the synthesizer
     juce::CriticalSection clockLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvexAudioProcessor)

@@ -244,6 +244,15 @@ void MIDI_PORTS_Control::sendDelayed (const juce::MidiBuffer& buffer, int delayM
     queue (buffer, delayedStartMs (delayMs), sampleRate);
 }
 
+void MIDI_PORTS_Control::sendAudioBlock (const juce::MidiBuffer& messages, int numSamples, int delayMs, double sampleRate) noexcept
+{
+    const auto lastPosition = messages.isEmpty() ? -1 : messages.getLastEventTime();
+    const auto startMs = audioTimeline.startBlock (devices.getMillisecondCounterHiRes(), delayMs, numSamples, sampleRate, lastPosition);
+
+    if (outputOpen && ! messages.isEmpty())
+        audioOutbox.post (messages, startMs, sampleRate);
+}
+
 void MIDI_PORTS_Control::sendShortNow (std::initializer_list<juce::uint8> bytes)
 {
     juce::MidiBuffer buffer;

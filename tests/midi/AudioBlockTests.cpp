@@ -1,5 +1,5 @@
 // The audio block as the synthesizer hears it: the processor driven block by block
-// in real time like a host, on the simulated synthesizer's ports.
+// like a host, on the simulated synthesizer's ports.
 
 #include "../core/MidiBufferText.h"
 #include "DataFolder.h"
@@ -7,7 +7,6 @@
 #include "SettingsFile.h"
 #include "TestPlayHeads.h"
 
-#include <thread>
 
 namespace
 {
@@ -111,10 +110,12 @@ namespace
         bool hadFile = false;
     };
 
-    /** The plug-in on the simulated synthesizer's ports, driven like a host drives it:
-        one block per block's worth of time, each with the transport it shows. Notes
-        the time window of every step, so that each message the synthesizer hears is
-        traced to the step that queued it and its due time checked. */
+    /** The plug-in on the simulated synthesizer's ports, driven like a host drives it,
+        block by block, each with the transport it shows. The outputs' millisecond
+        counter is held at each block's time on the host's sample count, long past, so
+        every message is due at a known time and goes out at once. Notes the time
+        window of every step, so that each message the synthesizer hears is traced to
+        the step that queued it and its due time checked. */
     class AudioBlockRig : private DistinctDelaySettings,
                           public Rig
     {
@@ -142,8 +143,6 @@ namespace
 
         void play (const HostBlock& block)
         {
-            std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (nextBlockMs - preciseNowMs()));
-
             const auto samplesPerQuarter = sampleRate * 60.0 / tempo;
             juce::AudioPlayHead::PositionInfo position;
             position.setBpm (tempo);
@@ -166,14 +165,19 @@ namespace
                 midi.addEvent (toBlock (bytes).getData(), (int) bytes.size(), samplePosition);
 
             step ([&] { processor->processBlock (audio, midi); });
-            nextBlockMs = steps.back().startMs + block.numSamples * 1000.0 / sampleRate;
+            hostMs += block.numSamples * 1000.0 / sampleRate;
         }
 
+        /** Runs the action at the host's current time; what the audio thread sent in it
+            is queued on the output before the step ends. */
         void step (const std::function<void()>& action)
         {
             Step s;
+            s.hostMs = hostMs;
+            devices.holdMillisecondCounter (hostMs);
             s.startMs = preciseNowMs();
             action();
+            ports().forwardAudioMessages();
             s.endMs = preciseNowMs();
             steps.push_back (s);
         }
@@ -183,22 +187,20 @@ namespace
             int step;   // -1: queued outside every step
             Bytes bytes;
             int samplePosition;
-            juce::String timing;   // empty when due exactly the expected delay after its step queued it
+            juce::String timing;   // empty when due exactly the expected delay after its step
         };
 
-        /** Waits until the last step's messages are due, then returns every message the
-            synthesizer heard, in the order the steps queued them. The timing of one
-            that is not due exactly delayMs after its step, counted from its sample
+        /** Every message the synthesizer heard, in the order they are due. The timing of
+            one that is not due exactly delayMs after its step, counted from its sample
             position, reads "now" when it was due at once, else "+" and its delay. */
         std::vector<Heard> heardFromSteps (int delayMs)
         {
             heardAfterSettling (300);
             auto received = synth.getReceived();
             std::stable_sort (received.begin(), received.end(),
-                              [] (const WireMessage& a, const WireMessage& b) { return a.queuedAtMs < b.queuedAtMs; });
+                              [] (const WireMessage& a, const WireMessage& b) { return a.dueMs < b.dueMs; });
 
-            // The millisecond counters resolve a microsecond (the fine one) and a millisecond (the plain one).
-            constexpr double fineResolution = 0.001, margin = 1.0e-6;
+            constexpr double margin = 1.0e-6;
             std::vector<Heard> heard;
 
             for (const auto& m : received)
@@ -211,14 +213,12 @@ namespace
 
                 if (within != steps.end())
                 {
-                    const auto sentAt = startMs - delayMs;
-
-                    if (sentAt >= within->startMs - fineResolution - margin && sentAt <= within->endMs + margin)
+                    if (std::abs (startMs - delayMs - within->hostMs) < margin)
                         timing = {};
-                    else if (startMs <= within->endMs + margin)
+                    else if (std::abs (startMs - std::floor (within->hostMs)) < margin)
                         timing = "now";
                     else
-                        timing = "+" + juce::String (startMs - within->startMs, 3);
+                        timing = "+" + juce::String (startMs - within->hostMs, 3);
                 }
 
                 heard.push_back ({ stepIndex, toBytes (m.bytes), m.samplePosition, timing });
@@ -254,12 +254,12 @@ namespace
     private:
         struct Step
         {
-            double startMs = 0.0, endMs = 0.0;
+            double startMs = 0.0, endMs = 0.0, hostMs = 0.0;
         };
 
         ScriptedPlayHead playHead;
         std::vector<Step> steps;
-        double nextBlockMs = 0.0;
+        double hostMs = std::floor (preciseNowMs()) - 3600.0 * 1000.0 + 0.25;   // an hour ago, off the whole millisecond
     };
 
     // Entry 11 of the settings, sample-rate index 0.
@@ -388,11 +388,11 @@ TEST (AudioBlockDelays, ClockForwardedMidiAndSoundControllersWaitTheDelayOfTheRa
         { 44100.0, 3 }, { 48000.0, 3 }, { 48100.0, 5 }, { 88200.0, 7 }, { 96000.0, 11 }, { 176400.0, 13 }, { 192000.0, 17 },
     };
 
-    // The host's program change selects the program at once; the sound parameter's
-    // controllers wait like the clock, the modulation wheel does not.
+    // In the order they are due: the host's program change selects the program at once;
+    // the sound parameter's controllers wait like the clock, the modulation wheel does not.
     const std::vector<juce::String> expected
     {
-        "fc@0 f2.00.00@0 fb@0 f8@0 b0.00.00@0 now b0.20.00@0 now c0.05@0 now 90.3c.64@0 b0.01.07@100 80.3c.00@300",
+        "b0.00.00@0 now b0.20.00@0 now c0.05@0 now fc@0 f2.00.00@0 fb@0 f8@0 90.3c.64@0 b0.01.07@100 80.3c.00@300",
         "b0.13.7f@0 b0.33.40@0",
         "b0.01.40@0 now",
     };
