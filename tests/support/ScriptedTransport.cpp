@@ -10,8 +10,8 @@ namespace
     constexpr long double sampleTolerance = 1.0e-6L;
 }
 
-ScriptedTransport::ScriptedTransport (double rate, std::vector<int> blockPattern)
-    : sampleRate (rate), pattern (std::move (blockPattern))
+ScriptedTransport::ScriptedTransport (double rate, std::vector<int> blockPattern, int bufferSamples)
+    : sampleRate (rate), hostBufferSamples (bufferSamples), pattern (std::move (blockPattern))
 {
 }
 
@@ -43,6 +43,9 @@ void ScriptedTransport::playPart (const Part& part, const Player& player)
             numSamples = std::min (numSamples, (juce::int64) std::ceil ((part.loop.end - song) * samplesPerQuarter - sampleTolerance));
 
         numSamples = std::min (numSamples, remaining);
+
+        if (hostBufferSamples > 0)
+            numSamples = std::min (numSamples, hostBufferSamples - played % hostBufferSamples);
 
         Block block { played, (int) numSamples, {} };
         block.position.setBpm (part.bpm);
@@ -164,6 +167,8 @@ ClockReport followClock (const std::vector<ScriptedTransport::IdealClock>& ideal
                 {
                     const auto error = (double) (message.sample - ideal[n].sample);
                     report.worstErrorSamples = std::max (report.worstErrorSamples, std::abs (error));
+                    report.smallestErrorSamples = std::min (report.smallestErrorSamples, error);
+                    report.largestErrorSamples = std::max (report.largestErrorSamples, error);
                     report.lastErrorSamples = error;
                 }
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 /** A host's transport played from a script, block by block, as a host that splits its
-    blocks at tempo changes, relocations and the loop end plays it. Alongside the blocks
+    blocks at tempo changes, relocations and the loop end plays it, and, when it has an
+    audio buffer of its own, at the end of each such buffer. Alongside the blocks
     it works out, sample by sample in extended precision, where each timing clock of the
     24-per-quarter grid belongs: the first sample at which the song reaches it. */
 class ScriptedTransport final
@@ -42,13 +43,15 @@ public:
 
     using Player = std::function<void (const Block&)>;
 
-    /** Blocks take their sizes from the pattern in turn, cut short where a part or the loop ends. */
-    ScriptedTransport (double sampleRate, std::vector<int> blockPattern);
+    /** Blocks take their sizes from the pattern in turn, cut short where a part, the loop or
+        a host buffer (of hostBufferSamples; 0 for none) ends. */
+    ScriptedTransport (double sampleRate, std::vector<int> blockPattern, int hostBufferSamples = 0);
 
     /** Plays the script on from where the last one ended, handing each block to the player. */
     void play (const std::vector<Part>& script, const Player& player);
 
     const double sampleRate;
+    const int hostBufferSamples;
     std::vector<IdealClock> idealClocks;
 
 private:
@@ -76,6 +79,7 @@ struct ClockReport
 {
     size_t idealClocks = 0, heardClocks = 0;
     double worstErrorSamples = 0.0;   // of each clock against the ideal one it stands for, in order
+    double smallestErrorSamples = 0.0, largestErrorSamples = 0.0;   // signed: late is positive
     double lastErrorSamples = 0.0;    // of the last clock both have: the drift over the run
     int receiverOffByATick = 0;       // counted clocks at which the receiver's count was not the host's
     int receiverClocksCounted = 0;

@@ -50,6 +50,7 @@ public:
     void clearAllPendingMessages() override
     {
         const juce::ScopedLock sl (lock);
+        devices.numUndelivered -= (int) pending.size();
         pending.clear();
     }
 
@@ -72,6 +73,7 @@ public:
                 auto position = std::find_if (pending.begin(), pending.end(),
                                               [due = message.dueMs] (const WireMessage& m) { return m.dueMs > due; });
                 pending.insert (position, std::move (message));
+                ++devices.numUndelivered;
             }
         }
 
@@ -123,6 +125,7 @@ private:
 
             next.deliveredAtMs = preciseNowMs();
             devices.transmit (identifier, next);
+            --devices.numUndelivered;
         }
 
         // Like the system's outputs, a stopped thread leaves nothing queued.

@@ -55,6 +55,9 @@ public:
         in order of due time. NaN lets the counter run with the system's again. */
     void holdMillisecondCounter (double ms) noexcept   { heldCounterMs = ms; }
 
+    /** Any thread. Messages queued on the outputs that are neither delivered nor discarded yet. */
+    int getNumUndelivered() const noexcept   { return numUndelivered; }
+
     /** Any thread. Ports opened and not yet destroyed. */
     int getNumOpenOutputs() const noexcept   { return numOpenOutputs; }
     int getNumOpenInputs() const;
@@ -74,6 +77,6 @@ private:
     juce::CriticalSection receiverLock, inputLock;
     std::map<juce::String, Receiver> receivers;
     juce::Array<Input*> openInputs;
-    std::atomic<int> numOpenOutputs { 0 };
+    std::atomic<int> numOpenOutputs { 0 }, numUndelivered { 0 };
     std::atomic<double> heldCounterMs { std::numeric_limits<double>::quiet_NaN() };
 };
