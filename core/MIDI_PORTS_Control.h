@@ -85,6 +85,9 @@ public:
         rather than when the outbox's thread next wakes. */
     void forwardAudioMessages()   { audioOutbox.deliverPending(); }
 
+    /** Any thread: audio blocks whose messages were dropped because the outbox was full. */
+    int getNumAudioBlocksDropped() const noexcept   { return audioOutbox.getNumRefused(); }
+
     void sendController (int channel, int controller, int value);
     /** Program outside 0..127: dropped; the channel is not tested. */
     void sendProgramChange (int channel, int program);

@@ -85,7 +85,10 @@ bool MidiOutbox::post (const juce::MidiBuffer& messages, double startMs, double 
     const auto total = (int) sizeof (BlockHeader) + block.numBytes;
 
     if (fifo.getFreeSpace() < total)
+    {
+        ++numRefused;
         return false;
+    }
 
     {
         const auto write = fifo.write (total);

@@ -30,6 +30,9 @@ public:
     /** Any thread: delivers at once whatever has been posted so far. */
     void deliverPending();
 
+    /** Any thread: the blocks post refused so far. */
+    int getNumRefused() const noexcept   { return numRefused; }
+
     static constexpr int defaultCapacityBytes = 1 << 18;
 
 private:
@@ -38,6 +41,7 @@ private:
     const Delivery delivery;
     juce::AbstractFifo fifo;
     std::vector<juce::uint8> storage;
+    std::atomic<int> numRefused { 0 };
 
     // Posting a POSIX semaphore takes no lock and allocates nothing, so the audio thread may wake the outbox's thread with it.
     sem_t wake;

@@ -69,10 +69,12 @@ public:
                 message.dueMs = startMs + metadata.samplePosition * 1000.0 / sampleRate;
                 message.samplePosition = metadata.samplePosition;
 
-                // After every message due at the same time or earlier, as the real output does.
-                auto position = std::find_if (pending.begin(), pending.end(),
-                                              [due = message.dueMs] (const WireMessage& m) { return m.dueMs > due; });
-                pending.insert (position, std::move (message));
+                // After every message due at the same time or earlier, as the real output does;
+                // sought from the back, where a new message nearly always goes, so that a long
+                // queue does not keep the sending thread from the lock.
+                auto after = std::find_if (pending.rbegin(), pending.rend(),
+                                           [due = message.dueMs] (const WireMessage& m) { return m.dueMs <= due; });
+                pending.insert (after.base(), std::move (message));
                 ++devices.numUndelivered;
             }
         }
