@@ -48,12 +48,17 @@ add_library(korvex_warnings INTERFACE)
 target_compile_options(korvex_warnings INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
 
 # Declares a GoogleTest executable that links the given libraries and is
-# discovered by ctest under one label.
+# discovered by ctest under one label. MAIN names another test main library;
+# PREFIX goes before each test's name, for tests compiled into more than one executable.
 function(korvex_add_test name label)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "" "MAIN;PREFIX" "SOURCES;LIBRARIES" ${ARGN})
+    if(NOT ARG_MAIN)
+        set(ARG_MAIN korvex_test_main)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} korvex_test_main korvex_warnings)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} ${ARG_MAIN} korvex_warnings)
     gtest_discover_tests(${name}
+        TEST_PREFIX "${ARG_PREFIX}"
         PROPERTIES LABELS ${label}
         DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -108,6 +108,7 @@ void PianoPad::pressKey (int key)
         return;
 
     keyVelocities.set (key, 127);
+    keyPressedInGesture = true;
     changeCode = ControlChangeCode::keyPressed;
     lastKey = key;
     sendSynchronousChangeMessage();
@@ -150,6 +151,7 @@ void PianoPad::pressKeyAt (juce::Point<int> position)
 
 void PianoPad::mouseDown (const juce::MouseEvent& e)
 {
+    keyPressedInGesture = false;
     pressKeyAt (e.getPosition());
 }
 
@@ -161,7 +163,10 @@ void PianoPad::mouseDrag (const juce::MouseEvent& e)
 void PianoPad::mouseUp (const juce::MouseEvent&)
 {
     // Keys shown from incoming notes count too: the owner's answer clears them all.
-    if (std::any_of (keyVelocities.begin(), keyVelocities.end(), [] (int v) { return v > 0; }))
+    // A key this gesture pressed is released even when the owner cleared it
+    // meanwhile, so that the owner can end the note it started.
+    if (std::exchange (keyPressedInGesture, false)
+         || std::any_of (keyVelocities.begin(), keyVelocities.end(), [] (int v) { return v > 0; }))
     {
         changeCode = ControlChangeCode::keysReleased;
         sendSynchronousChangeMessage();

@@ -6,8 +6,9 @@
 /** The row of piano keys of the on-screen keyboard: keys 5 (F) to 48 (C) are
     drawn. A press, and every new key a drag crosses, goes down and is reported
     with ControlChangeCode::keyPressed and `lastKey`; a mouse-up while any key is
-    down reports ControlChangeCode::keysReleased. The owner turns key indices into
-    notes and clears the keys; the pad never clears a key itself.
+    down, or after the gesture pressed one, reports ControlChangeCode::keysReleased.
+    The owner turns key indices into notes and clears the keys; the pad never
+    clears a key itself.
 
     Key reports reach the listeners synchronously, one message per report, so a
     click faster than the message loop still delivers its press before its
@@ -64,6 +65,7 @@ private:
     juce::Image blackKey, whiteKey, blackKeyPressed, whiteKeyPressed, leftShadow, rightShadow;
     juce::Array<int> keyType, keyWidth, keyHeight, keyY, keyX;
     int whiteKeyWidth = 40, whiteKeyHeight = 240, blackKeyWidth = 26, blackKeyHeight = 156;
+    bool keyPressedInGesture = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoPad)
 };

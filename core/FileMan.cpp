@@ -96,9 +96,12 @@ bool FileMan::runChooser (int kind, int mode, const juce::String& defaultName)
 
     request.initialFile = request.save ? proposedSaveFile (defaultName) : homeFolder();
 
+    // The dialog runs a nested message loop, in which the host may close the editor
+    // and this file manager with it: then nothing was chosen.
+    const juce::Component::SafePointer<FileMan> alive (this);
     const auto chosen = chooserRunner->run (request);
 
-    if (chosen == juce::File())
+    if (alive == nullptr || chosen == juce::File())
         return false;
 
     chosenFile = chosen.getFullPathName();

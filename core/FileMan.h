@@ -53,7 +53,9 @@ public:
 
     /** Shows the open (kind 98) or save (kind 99) dialog of a mode. True when a file
         was chosen, whose path is then in getChosenFile(); any other kind only sets
-        the mode. The default name only proposes a file to save. */
+        the mode. The default name only proposes a file to save. False as well when
+        the file manager was deleted while its dialog was open: then its caller,
+        which may be gone with it, must return at once. */
     bool runChooser (int kind, int mode, const juce::String& defaultName);
 
     /** The whole file, or nothing when it is no existing file; also kept as getFileBytes(). */

@@ -1,6 +1,10 @@
 #include "KorvexAudioProcessor.h"
-#include "KorvexAudioProcessorEditor.h"
+#include "MidiClockGenerator.h"
 #include "ParameterText.h"
+
+#ifndef KORVEX_CONTROL_BUILD
+ #error "The processor is built once per plug-in, by korvex_add_build_variant"
+#endif
 
 #include <cmath>
 #include <cstring>
@@ -60,7 +64,7 @@ namespace
 KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
     : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo())
                                        .withOutput ("Output", juce::AudioChannelSet::stereo())),
-      model (deviceLayer)
+      model (deviceLayer, KORVEX_CONTROL_BUILD ? MidiCntrState::MidiPath::control : MidiCntrState::MidiPath::instrument)
 {
     model.getHandlerComp().addChangeListener (this);
 
@@ -69,7 +73,11 @@ KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
 
     performanceValues[64] = 100;   // controller 7, the volume
 
+   #if ! KORVEX_CONTROL_BUILD
+    clock = std::make_unique<MidiClockGenerator>();
     clockBuffer.ensureSize (2048);
+   #endif
+
     synthMidi.ensureSize (synthMidiBytesReserved);
 
     int displayWidth = 0;
@@ -114,20 +122,24 @@ void KorvexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     if (getLatencySamples() != 0)
         setLatencySamples (0);
 
+   #if ! KORVEX_CONTROL_BUILD
     {
         const juce::ScopedLock sl (clockLock);
-        clock.enabled = model.clockOutput;
+        clock->enabled = model.clockOutput;
     }
+   #endif
 
     model.clearNoteState();
 }
 
 void KorvexAudioProcessor::releaseResources()
 {
+   #if ! KORVEX_CONTROL_BUILD
     {
         const juce::ScopedLock sl (clockLock);
-        clock.enabled = model.clockOutput;
+        clock->enabled = model.clockOutput;
     }
+   #endif
 
     model.clearNoteState();
 }
@@ -148,31 +160,32 @@ void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     model.blockSize = numSamples;
 
-    // The clock of this block comes from where the host's transport stands at its first sample.
-    auto* host = getPlayHead();
-    const auto hostPosition = host != nullptr ? host->getPosition() : juce::nullopt;
-    const auto position = hostPosition.orFallback (juce::AudioPlayHead::PositionInfo {});
-
     synthMidi.clear();
 
+   #if ! KORVEX_CONTROL_BUILD
     {
+        // The clock of this block comes from where the host's transport stands at its first sample.
+        auto* host = getPlayHead();
+        const auto hostPosition = host != nullptr ? host->getPosition() : juce::nullopt;
+        const auto position = hostPosition.orFallback (juce::AudioPlayHead::PositionInfo {});
         const juce::ScopedLock sl (clockLock);
 
         if (model.getPorts().isOutputOpen())
         {
-            clock.generate (position, clockBuffer, numSamples, model.sampleRate);
+            clock->generate (position, clockBuffer, numSamples, model.sampleRate);
 
             if (! clockBuffer.isEmpty())
             {
-                clock.enabled = model.clockOutput;
+                clock->enabled = model.clockOutput;
 
-                if (clock.enabled)
+                if (clock->enabled)
                     synthMidi.addEvents (clockBuffer, 0, -1, 0);
 
                 clockBuffer.clear();
             }
         }
     }
+   #endif
 
     // The block's clock and forwarded MIDI leave together, so that they share one start
     // on the output's timeline; at the same sample the clock's messages go first.
@@ -181,11 +194,6 @@ void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
-}
-
-juce::AudioProcessorEditor* KorvexAudioProcessor::createEditor()
-{
-    return new KorvexAudioProcessorEditor (*this);
 }
 
 //==============================================================================

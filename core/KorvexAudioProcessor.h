@@ -1,14 +1,19 @@
 #pragma once
 
-#include "MidiClockGenerator.h"
 #include "MidiCntrState.h"
 #include "ParDes.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+class MidiClockGenerator;
+
 /** The plug-in processor of "Orvalen Korvex": holds the model, answers the host's
     legacy parameter, program and chunk calls, and turns the parameter changes
-    the model queues into host notifications with change gestures. */
+    the model queues into host notifications with change gestures.
+
+    It is built once for each plug-in. Orvalen Korvex Control's has no MIDI clock,
+    and gives its model the Control path: the host's MIDI dropped, controllers sent
+    at once. */
 class KorvexAudioProcessor : public juce::AudioProcessor,
                              public juce::ChangeBroadcaster,
                              public juce::ChangeListener,
@@ -30,6 +35,8 @@ public:
     bool acceptsMidi() const override               { return true; }
     bool producesMidi() const override              { return true; }
 
+    /** Defined by the editor library, which sits above the core: the core builds
+        and links without any window. Message thread. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override                 { return true; }
 
@@ -108,7 +115,7 @@ private:
     juce::Array<int> gestureCloseQueue;
     double lastSoundChangeMs = 0.0;
     std::array<std::atomic<int>, numTrackedIndices> performanceValues {};
-    MidiClockGenerator clock;
+    std::unique_ptr<MidiClockGenerator> clock;   // none in Orvalen Korvex Control
     juce::MidiBuffer clockBuffer;
     juce::MidiBuffer synthMidi;   // audio thread: what one block sends the synthesizer
     juce::CriticalSection clockLock;

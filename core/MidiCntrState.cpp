@@ -84,7 +84,8 @@ namespace
     }
 }
 
-MidiCntrState::MidiCntrState (MidiDeviceLayer& deviceLayer) : devices (deviceLayer)
+MidiCntrState::MidiCntrState (MidiDeviceLayer& deviceLayer, MidiPath path)
+    : midiPath (path), devices (deviceLayer)
 {
     initialise();
 }
@@ -140,7 +141,10 @@ void MidiCntrState::initialise()
     handlerComp = std::make_unique<HandlerComp> (lock);
 
     openSavedPorts();
-    clockOutput = getSetting (SettingsFile::clockOutput).getIntValue() == 1;
+
+    if (midiPath == MidiPath::instrument)
+        clockOutput = getSetting (SettingsFile::clockOutput).getIntValue() == 1;
+
     loadOutputDelays();
 }
 
@@ -341,6 +345,9 @@ void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, juc
 {
     {
         const juce::ScopedLock sl (lock);
+
+        if (midiPath == MidiPath::control)
+            midi.clear();
 
         for (const auto metadata : midi)
         {
@@ -562,12 +569,7 @@ void MidiCntrState::loadCurrentProgram()
 
     const auto program = editHolder->getProgram (slot);
     editHolder->setEditProgram (program);
-
-    static constexpr int controllerValues[] = { 83, 87, 91, 94 };   // touch surface X, Y, A, G
-
-    for (size_t i = 0; i < assignableControllers.size(); ++i)
-        assignableControllers[i] = (juce::uint16) ProgramLayout::valueAt (program, controllerValues[i]);
-
+    setAssignableControllers (program);
     sendEditBufferDump();
     postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferReloaded, 0));
 }
@@ -580,6 +582,14 @@ void MidiCntrState::sendEditBufferDump()
 int MidiCntrState::getAssignableController (int output) const noexcept
 {
     return juce::isPositiveAndBelow (output, (int) assignableControllers.size()) ? assignableControllers[(size_t) output].load() : -1;
+}
+
+void MidiCntrState::setAssignableControllers (const ProgramRecord& program) noexcept
+{
+    static constexpr int controllerValues[] = { 83, 87, 91, 94 };   // touch surface X, Y, A, G
+
+    for (size_t i = 0; i < assignableControllers.size(); ++i)
+        assignableControllers[i] = (juce::uint16) ProgramLayout::valueAt (program, controllerValues[i]);
 }
 
 AutoBank* MidiCntrState::getBank (int bank) const noexcept

@@ -67,9 +67,18 @@ namespace TransferMode
 class MidiCntrState final : public juce::MidiInputCallback
 {
 public:
+    /** How the plug-in passes MIDI on: the instrument forwards the host's MIDI to the
+        synthesizer, sends controllers after the output delay and takes the clock-output
+        setting; Orvalen Korvex Control drops the host's MIDI, sends everything at once
+        and leaves the clock output off. */
+    enum class MidiPath { instrument, control };
+
     /** Message thread. The ports are opened on the given devices. */
-    explicit MidiCntrState (MidiDeviceLayer& deviceLayer = MidiDeviceLayer::getSystemLayer());
+    explicit MidiCntrState (MidiDeviceLayer& deviceLayer = MidiDeviceLayer::getSystemLayer(),
+                            MidiPath path = MidiPath::instrument);
     ~MidiCntrState() override;
+
+    const MidiPath midiPath;
 
     //==============================================================================
     // MIDI from the synthesizer. MIDI-input thread.
@@ -117,7 +126,7 @@ public:
     /** Puts the host's MIDI that goes on to the synthesizer into toSynth, its data bytes
         masked to 7 bits, mirrors all of it into the model, and replaces it by the notes
         waiting for the host, spread over the block. A block of no samples keeps those
-        notes for the next block. */
+        notes for the next block. On the Control path the host's MIDI is dropped unread. */
     void processHostMidi (juce::MidiBuffer& midi, int numSamples, juce::MidiBuffer& toSynth);
 
     /** True when a host message goes on to the synthesizer; keeps the note state. Lock held. */
@@ -128,8 +137,12 @@ public:
 
     //==============================================================================
     // Sample rate and output delay.
-    /** The delay in ms in force for the current sample rate. Any thread. */
-    int getOutputDelayMs() const noexcept    { return delayTable.getDelayMs (sampleRateIndex); }
+    /** The delay in ms in force for the current sample rate; 0 on the Control path,
+        which keeps the delays in the settings but sends nothing late. Any thread. */
+    int getOutputDelayMs() const noexcept
+    {
+        return midiPath == MidiPath::instrument ? delayTable.getDelayMs (sampleRateIndex) : 0;
+    }
 
     /** Takes the delays from the settings, writing the default timing block first when
         it is missing. Start-up, message thread. */
@@ -210,6 +223,8 @@ public:
 
     /** The controller numbers of the touch surface's X, Y, A and G outputs; -1 for none. */
     int getAssignableController (int output) const noexcept;
+    /** Takes those four numbers from a program's values 83, 87, 91 and 94. Any thread. */
+    void setAssignableControllers (const ProgramRecord& program) noexcept;
 
     AutoBank* getBank (int bank) const noexcept;
     AutoBank& getEditHolder() const noexcept   { return *editHolder; }

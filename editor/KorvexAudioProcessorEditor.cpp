@@ -2,6 +2,11 @@
 #include "KorvexAudioProcessor.h"
 #include "MainComp.h"
 
+juce::AudioProcessorEditor* KorvexAudioProcessor::createEditor()
+{
+    return new KorvexAudioProcessorEditor (*this);
+}
+
 KorvexAudioProcessorEditor::KorvexAudioProcessorEditor (KorvexAudioProcessor& p)
     : AudioProcessorEditor (p), korvexProcessor (p)
 {

@@ -1,25 +1,6 @@
-#include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
+#include "TestRunner.h"
 
-#include <cstdlib>
-
-// Every test runs with JUCE's message manager on the main thread and with HOME
-// pointing at a fresh temporary folder, so the plug-in's data folder never
-// touches the real user's files.
 int main (int argc, char** argv)
 {
-    testing::InitGoogleTest (&argc, argv);
-
-    auto home = juce::File::createTempFile ("korvex-home");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    int result = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        result = RUN_ALL_TESTS();
-    }
-
-    home.deleteRecursively();
-    return result;
+    return runAllTests (argc, argv);
 }

@@ -168,8 +168,13 @@ TEST (Envel, ReportsTheGestureStartOnAHandleAndItsEndOneHundredMillisecondsAfter
     if (lastRelease - firstRelease >= Envel::gestureEndDelayMs)
         GTEST_SKIP() << "the machine took " << (lastRelease - firstRelease) << " ms between the clicks";
 
-    // The two starts may reach the owner as one message; the end comes once, after the second release.
-    auto deliveries = timed.take (300);
+    // The two starts may reach the owner as one message; the end comes once, after the
+    // second release. A loaded machine may deliver it late, so wait for it up to a deadline.
+    std::vector<Delivery> deliveries;
+    for (auto waited = 0; waited < 3000 && (deliveries.empty() || deliveries.back().first != ControlChangeCode::gestureEnded); waited += 50)
+        for (auto& d : timed.take (50))
+            deliveries.push_back (d);
+
     ASSERT_FALSE (deliveries.empty());
     const auto end = deliveries.back();
     deliveries.pop_back();

@@ -80,7 +80,7 @@ TEST (PianoPad, FindsTheDrawnKeyUnderAPoint)
 
 TEST (PianoPad, ReportsEveryPressBeforeTheReleaseOfItsGesture)
 {
-    enum Action { press, drag, release };
+    enum Action { press, drag, release, ownerClearsKey5 };
     struct Step { Action action; juce::Point<int> at; };
     struct Case { const char* what; std::vector<int> shownFirst; std::vector<Step> steps; std::vector<KeyReport> reports; std::vector<int> down; };
 
@@ -104,6 +104,9 @@ TEST (PianoPad, ReportsEveryPressBeforeTheReleaseOfItsGesture)
         { "a click on another key while a note is shown", { 9 },
           { { press, { 20, 200 } }, { release, { 20, 200 } } },
           { { pressed, 5 }, { released, 5 } }, { 5, 9 } },
+        { "a key the owner clears before the release", {},
+          { { press, { 20, 200 } }, { ownerClearsKey5, {} }, { release, { 20, 200 } } },
+          { { pressed, 5 }, { released, 5 } }, {} },
         { "a click beside the keys", {},
           { { press, { 20, 242 } }, { release, { 20, 242 } } },
           {}, {} },
@@ -124,6 +127,7 @@ TEST (PianoPad, ReportsEveryPressBeforeTheReleaseOfItsGesture)
                 case press:   f.mouse.press (step.at); break;
                 case drag:    f.mouse.drag (step.at); break;
                 case release: f.mouse.release (step.at); break;
+                case ownerClearsKey5: f.pad.clearKey (5); break;
             }
         }
 

@@ -1,6 +1,7 @@
 #include "AutoBank.h"
 #include "DataFileTestSupport.h"
 #include "FileMan.h"
+#include "ScriptedChooser.h"
 #include "SysexMessages.h"
 
 namespace
@@ -11,19 +12,6 @@ namespace
         const auto* data = static_cast<const juce::uint8*> (block.getData());
         return { data, data + block.getSize() };
     }
-
-    /** Answers each dialog with the next scripted file (File() cancels) and keeps what it was asked. */
-    struct ScriptedChooser final : public FileChooserRunner
-    {
-        juce::File run (const Request& request) override
-        {
-            requests.push_back (request);
-            return answers.empty() ? juce::File() : answers[(size_t) (requests.size() - 1) % answers.size()];
-        }
-
-        std::vector<juce::File> answers;
-        std::vector<Request> requests;
-    };
 
     class FileManTest : public testing::Test
     {
@@ -168,6 +156,33 @@ TEST_F (FileManTest, CancelledDialogsChangeNothing)
     EXPECT_FALSE (files.saveBytes (namedDump ("Other", 0), FileMan::saveProgramMode, "Other"));
     EXPECT_EQ (files.getChosenFile(), earlier.getFullPathName());
     EXPECT_EQ (fileContent (earlier), namedDump ("Earlier", 0));
+}
+
+TEST_F (FileManTest, AFileManagerClosedWhileItsDialogIsOpenChoosesNothing)
+{
+    const auto program = write ("program.vop", namedDump ("Program", 0));
+    const auto bank = write ("bank.vobn", juce::MemoryBlock (AutoBank::bankDumpsSize, true));
+    const auto target = folder.getChildFile ("saved.vop");
+
+    struct Case { juce::File answer; std::function<bool (FileMan&)> dialog; };
+
+    const Case cases[] =
+    {
+        { program, [] (FileMan& f) { return f.loadSingleProgramFile(); } },
+        { bank,    [] (FileMan& f) { return f.loadBankBytes().getSize() > 0; } },
+        { target,  [] (FileMan& f) { return f.saveBytes (namedDump ("Saved", 0), FileMan::saveProgramMode, "Saved"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        withAnswers ({ c.answer });
+        chooser->whileOpen = [this] { fileMan.reset(); };
+
+        EXPECT_FALSE (c.dialog (*fileMan)) << c.answer.getFileName();
+        EXPECT_EQ (fileMan, nullptr);
+    }
+
+    EXPECT_FALSE (target.exists());
 }
 
 TEST_F (FileManTest, ProgramFileRoundTrip)

@@ -1,39 +1,11 @@
 #include "DataFileTestSupport.h"
+#include "HostRecorder.h"
 #include "KorvexAudioProcessor.h"
 
 #include <cmath>
 
 namespace
 {
-    /** Records what the processor tells the host, in order. */
-    struct HostRecorder final : public juce::AudioProcessorListener
-    {
-        struct Call
-        {
-            char what;   // 'b' begin, 'v' value, 'e' end
-            int index;
-            float value;
-            double timeMs;
-        };
-
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override   { add ('v', index, value); }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override     { add ('b', index, 0.0f); }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override       { add ('e', index, 0.0f); }
-
-        int count (char what) const
-        {
-            return (int) std::count_if (calls.begin(), calls.end(), [what] (const Call& c) { return c.what == what; });
-        }
-
-        void add (char what, int index, float value)
-        {
-            calls.push_back ({ what, index, value, juce::Time::getMillisecondCounterHiRes() });
-        }
-
-        std::vector<Call> calls;
-    };
-
     void pumpMessages (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
@@ -42,13 +14,10 @@ namespace
     class ProcessorTest : public FreshDataFolderTest
     {
     protected:
-        ProcessorTest()            { processor.addListener (&host); }
-        ~ProcessorTest() override  { processor.removeListener (&host); }
-
         MidiCntrState& model()     { return processor.getModel(); }
 
         KorvexAudioProcessor processor;
-        HostRecorder host;
+        HostRecorder host { processor };
     };
 }
 
@@ -195,7 +164,7 @@ TEST_F (ProcessorTest, SoundParameterGestureClosesTwoHundredMillisecondsAfterThe
     int gapsOf200 = 0;
     double lastValueMs = 0.0;
 
-    for (const auto& call : host.calls)
+    for (const auto& call : host.calls())
     {
         if (call.what == 'b') { EXPECT_FALSE (open); open = true; }
         if (call.what == 'e') { EXPECT_TRUE (open); open = false; EXPECT_GE (call.timeMs - lastValueMs, 199.0); }
@@ -217,15 +186,16 @@ TEST_F (ProcessorTest, PerformanceParameterGestureClosesAtOnce)
 {
     processor.notifyHostOfParameterChange (64, 90.0f / 127.0f);
 
-    ASSERT_EQ (host.calls.size(), 3u);
-    EXPECT_EQ (host.calls[0].what, 'b');
-    EXPECT_EQ (host.calls[1].what, 'v');
-    EXPECT_FLOAT_EQ (host.calls[1].value, 90.0f / 127.0f);
-    EXPECT_EQ (host.calls[2].what, 'e');
-    EXPECT_EQ (host.calls[2].index, 64);
+    const auto calls = host.calls();
+    ASSERT_EQ (calls.size(), 3u);
+    EXPECT_EQ (calls[0].what, 'b');
+    EXPECT_EQ (calls[1].what, 'v');
+    EXPECT_FLOAT_EQ (calls[1].value, 90.0f / 127.0f);
+    EXPECT_EQ (calls[2].what, 'e');
+    EXPECT_EQ (calls[2].index, 64);
 
     processor.notifyHostOfParameterChange (-1, 0.5f);
-    EXPECT_EQ (host.calls.size(), 3u);
+    EXPECT_EQ (host.calls().size(), 3u);
 }
 
 TEST_F (ProcessorTest, DrainAppliesEveryValueAndSelectsBankAProgramZero)
@@ -252,7 +222,7 @@ TEST_F (ProcessorTest, DrainedHXlBankReachesTheHostClamped)
     EXPECT_EQ (model().currentBank, 7);
     ASSERT_GE (host.count ('v'), 1);
 
-    for (const auto& call : host.calls)
+    for (const auto& call : host.calls())
     {
         if (call.what == 'v')
         {

@@ -1,4 +1,5 @@
 #include "DataFolder.h"
+#include "HostRecorder.h"
 #include "LinkFixture.h"
 #include "SettingsFile.h"
 #include "SysexMessages.h"
@@ -7,28 +8,6 @@
 namespace
 {
     using Kind = PackedMidiEvent::Kind;
-
-    /** Records the values the processor reports to the host. */
-    struct HostValues final : public juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-        {
-            const juce::ScopedLock sl (lock);
-            values[index] = value;
-        }
-
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-        bool has (int index, float value) const
-        {
-            const juce::ScopedLock sl (lock);
-            auto found = values.find (index);
-            return found != values.end() && std::abs (found->second - value) < 1.0e-6f;
-        }
-
-        juce::CriticalSection lock;
-        std::map<int, float> values;
-    };
 
     ProgramRecord factoryProgram (int series, int bank, int slot)
     {
@@ -154,8 +133,7 @@ TEST_F (LinkTest, SynthControllersBecomeHostChangesAndTheEditBufferFollows)
         { "four-way switch",      { juce::MidiMessage::controllerEvent (1, 70, 100) }, 32, 3, 3 },
     };
 
-    HostValues host;
-    processor->addListener (&host);
+    HostRecorder host { *processor };
 
     for (const auto& c : cases)
     {
@@ -175,7 +153,6 @@ TEST_F (LinkTest, SynthControllersBecomeHostChangesAndTheEditBufferFollows)
         EXPECT_FALSE (heard (1).empty());
     }
 
-    processor->removeListener (&host);
 }
 
 TEST_F (LinkTest, AnsweredEditBufferRequestMakesTheEditBufferTheSynths)

@@ -1,4 +1,4 @@
-#include "../midi/LinkFixture.h"
+#include "LinkFixture.h"
 #include "TestPlayHeads.h"
 
 #include <thread>

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <thread>
@@ -36,14 +40,70 @@ namespace
         return name + std::string (24 - name.size(), ' ');
     }
 
+    const std::string instrumentPath = KORVEX_PLUGIN_PATH;
+    const std::string controlPath = KORVEX_CONTROL_PLUGIN_PATH;
+
     // Loads, opens and starts the plug-in in the order a DAW does before playing.
-    void startPlugin (VstTestHost& host)
+    void startPlugin (VstTestHost& host, const std::string& path = instrumentPath)
     {
-        ASSERT_EQ (host.load (KORVEX_PLUGIN_PATH), "");
+        ASSERT_EQ (host.load (path), "");
         host.open();
         host.setSampleRate (44100.0);
         host.setBlockSize (512);
         host.resume();
+    }
+
+    // The data files that both plug-ins read and write, in HOME's "PlugSettings".
+    const std::string settingsFileName = "voplugsts.dat";
+    const std::string bankStoreFileName = "vokorvexdata.dat";
+    constexpr int clockOutputEntry = 43;
+    constexpr int hostProgramParameter = 56;
+
+    std::filesystem::path dataFile (const std::string& name)
+    {
+        return std::filesystem::path (std::getenv ("HOME")) / "PlugSettings" / name;
+    }
+
+    std::vector<std::uint8_t> readDataFile (const std::string& name)
+    {
+        std::ifstream in (dataFile (name), std::ios::binary);
+        return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
+    }
+
+    void writeDataFile (const std::string& name, const std::vector<std::uint8_t>& content)
+    {
+        std::ofstream out (dataFile (name), std::ios::binary | std::ios::trunc);
+        out.write (reinterpret_cast<const char*> (content.data()), (std::streamsize) content.size());
+    }
+
+    /** The settings file holds each entry between "^|" and "|^". */
+    std::vector<std::string> settingsEntries (const std::vector<std::uint8_t>& content)
+    {
+        const std::string text (content.begin(), content.end());
+        std::vector<std::string> entries;
+
+        for (size_t start = text.find ("^|"); start != std::string::npos; start = text.find ("^|", start))
+        {
+            const auto end = text.find ("|^", start + 2);
+
+            if (end == std::string::npos)
+                break;
+
+            entries.push_back (text.substr (start + 2, end - start - 2));
+            start = end + 2;
+        }
+
+        return entries;
+    }
+
+    std::vector<std::uint8_t> joinSettings (const std::vector<std::string>& entries)
+    {
+        std::string text;
+
+        for (const auto& entry : entries)
+            text += "^|" + entry + "|^";
+
+        return { text.begin(), text.end() };
     }
 
     std::vector<float> allParameters (VstTestHost& host)
@@ -69,42 +129,56 @@ namespace
 }
 
 //==============================================================================
-TEST_F (LoadedPlugin, AnswersWithItsIdentity)
+TEST (BothPlugins, AnswerWithTheirIdentity)
 {
-    const auto& effect = host.getEffect();
-
-    struct NumberCase { const char* item; long actual; long expected; };
-    const NumberCase numbers[] {
-        { "unique id",      effect.uniqueID,                       CCONST ('O', 'k', 'x', 'a') },
-        { "version",        effect.version,                        0x30002 },
-        { "vendor version", host.getVendorVersion(),               0x30002 },
-        { "category",       host.getCategory(),                    kPlugCategSynth },
-        { "flags",          (long) effect.flags,                   effFlagsHasEditor | effFlagsCanReplacing
-                                                                       | effFlagsProgramChunks | effFlagsIsSynth },
-        { "inputs",         effect.numInputs,                      2 },
-        { "outputs",        effect.numOutputs,                     2 },
-        { "parameters",     effect.numParams,                      numParameters },
-        { "programs",       effect.numPrograms,                    numPrograms },
-        { "latency",        effect.initialDelay,                   0 },
-        { "accepts MIDI",   host.canDo ("receiveVstMidiEvent"),    1 },
-        { "produces MIDI",  host.canDo ("sendVstMidiEvent"),       1 },
+    struct Identity { const std::string& path; const char* uniqueId; long category; long flags; const char* name; };
+    const Identity plugins[] {
+        { instrumentPath, "Okxa", kPlugCategSynth,
+          effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsIsSynth, "Orvalen Korvex" },
+        { controlPath, "Okxq", kPlugCategEffect,
+          effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsNoSoundInStop, "Orvalen Korvex Control" },
     };
 
-    for (const auto& c : numbers)
-        EXPECT_EQ (c.actual, c.expected) << c.item;
+    for (const auto& plugin : plugins)
+    {
+        SCOPED_TRACE (plugin.name);
+        VstTestHost host;
+        ASSERT_NO_FATAL_FAILURE (startPlugin (host, plugin.path));
+        const auto& effect = host.getEffect();
 
-    struct TextCase { const char* item; std::string actual; const char* expected; };
-    const TextCase texts[] {
-        { "unique id",   VstTestHost::toFourCharCode (effect.uniqueID), "Okxa" },
-        { "effect name", host.getEffectName(),                          "Orvalen Korvex" },
-        { "product",     host.getProductString(),                       "Orvalen Korvex" },
-        { "vendor",      host.getVendorString(),                        "Vrelwerk" },
-    };
+        struct NumberCase { const char* item; long actual; long expected; };
+        const NumberCase numbers[] {
+            { "unique id",      effect.uniqueID,                       CCONST (plugin.uniqueId[0], plugin.uniqueId[1],
+                                                                               plugin.uniqueId[2], plugin.uniqueId[3]) },
+            { "version",        effect.version,                        0x30002 },
+            { "vendor version", host.getVendorVersion(),               0x30002 },
+            { "category",       host.getCategory(),                    plugin.category },
+            { "flags",          (long) effect.flags,                   plugin.flags },
+            { "inputs",         effect.numInputs,                      2 },
+            { "outputs",        effect.numOutputs,                     2 },
+            { "parameters",     effect.numParams,                      numParameters },
+            { "programs",       effect.numPrograms,                    numPrograms },
+            { "latency",        effect.initialDelay,                   0 },
+            { "accepts MIDI",   host.canDo ("receiveVstMidiEvent"),    1 },
+            { "produces MIDI",  host.canDo ("sendVstMidiEvent"),       1 },
+        };
 
-    for (const auto& c : texts)
-        EXPECT_EQ (c.actual, c.expected) << c.item;
+        for (const auto& c : numbers)
+            EXPECT_EQ (c.actual, c.expected) << c.item;
 
-    EXPECT_NE (effect.processReplacing, nullptr);
+        struct TextCase { const char* item; std::string actual; const char* expected; };
+        const TextCase texts[] {
+            { "unique id",   VstTestHost::toFourCharCode (effect.uniqueID), plugin.uniqueId },
+            { "effect name", host.getEffectName(),                          plugin.name },
+            { "product",     host.getProductString(),                       plugin.name },
+            { "vendor",      host.getVendorString(),                        "Vrelwerk" },
+        };
+
+        for (const auto& c : texts)
+            EXPECT_EQ (c.actual, c.expected) << c.item;
+
+        EXPECT_NE (effect.processReplacing, nullptr);
+    }
 }
 
 TEST_F (LoadedPlugin, EditorOpensAtTheSizeForNoDisplay)
@@ -329,77 +403,181 @@ TEST_F (LoadedPlugin, ProgramChunkCarriesTheEditedSoundToAnotherInstance)
 }
 
 //==============================================================================
-TEST_F (LoadedPlugin, PassesAudioThroughAndKeepsHostMidiFromItsOutput)
+TEST (BothPlugins, PassAudioThroughBitForBitAndKeepHostMidiFromTheirOutput)
 {
-    host.setTransport ({ 128.0, 0.0, true });
-
-    for (const auto blockSize : { 1, 17, 64, 512, 2048 })
+    for (const auto& path : { instrumentPath, controlPath })
     {
-        host.suspend();
-        host.setBlockSize (blockSize);
-        host.resume();
-        host.clearRecordings();
+        SCOPED_TRACE (path);
+        VstTestHost host;
+        ASSERT_NO_FATAL_FAILURE (startPlugin (host, path));
+        host.setTransport ({ 128.0, 0.0, true });
 
-        const auto last = blockSize - 1;
-        const std::vector<VstTestHost::MidiEvent> events {
-            { 0,             { 0x90, 60, 100 } },
-            { last / 2,      { 0xb0, 7, 90 } },
-            { last / 2,      { 0xb1, 1, 64 } },
-            { last / 2,      { 0xe0, 0, 64 } },
-            { last,          { 0xc0, 6 } },
-            { last,          { 0xf0, 0x7e, 0x7f, 0x06, 0x01, 0xf7 } },
-            { last,          { 0x80, 60, 0 } },
-        };
-
-        for (int block = 0; block < 3; ++block)
+        for (const auto blockSize : { 1, 17, 64, 512, 2048 })
         {
-            std::vector<std::vector<float>> inputs (2, std::vector<float> ((size_t) blockSize));
+            host.suspend();
+            host.setBlockSize (blockSize);
+            host.resume();
+            host.clearRecordings();
 
-            for (size_t i = 0; i < inputs[0].size(); ++i)
+            const auto last = blockSize - 1;
+            const std::vector<VstTestHost::MidiEvent> events {
+                { 0,             { 0x90, 60, 100 } },
+                { last / 2,      { 0xb0, 7, 90 } },
+                { last / 2,      { 0xb1, 1, 64 } },
+                { last / 2,      { 0xe0, 0, 64 } },
+                { last,          { 0xc0, 6 } },
+                { last,          { 0xf0, 0x7e, 0x7f, 0x06, 0x01, 0xf7 } },
+                { last,          { 0x80, 60, 0 } },
+            };
+
+            for (int block = 0; block < 3; ++block)
             {
-                inputs[0][i] = (float) i / (float) blockSize;
-                inputs[1][i] = -inputs[0][i];
+                // Values of every kind a float holds: signs, zeros of both signs, the
+                // smallest and largest, subnormals, infinities and a NaN.
+                std::vector<std::vector<float>> inputs (2, std::vector<float> ((size_t) blockSize));
+                const float specials[] { -0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
+                                         -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() };
+
+                for (size_t i = 0; i < inputs[0].size(); ++i)
+                {
+                    inputs[0][i] = (float) i / (float) blockSize;
+                    inputs[1][i] = i % 7 < 5 ? specials[i % 7] : -inputs[0][i];
+                }
+
+                const auto outputs = host.process (blockSize, events, inputs);
+                ASSERT_EQ (outputs.size(), inputs.size());
+
+                for (size_t channel = 0; channel < outputs.size(); ++channel)
+                    EXPECT_EQ (std::memcmp (outputs[channel].data(), inputs[channel].data(), sizeof (float) * (size_t) blockSize), 0)
+                        << "block size " << blockSize << ", channel " << channel;
             }
 
-            const auto outputs = host.process (blockSize, events, inputs);
-            ASSERT_EQ (outputs.size(), inputs.size());
-
-            for (size_t channel = 0; channel < outputs.size(); ++channel)
-                EXPECT_TRUE (outputs[channel] == inputs[channel]) << "block size " << blockSize << ", channel " << channel;
+            EXPECT_TRUE (host.getMidiOutput().empty()) << "block size " << blockSize;
         }
-
-        EXPECT_TRUE (host.getMidiOutput().empty()) << "block size " << blockSize;
     }
 }
 
 TEST (PluginInstances, RunSideBySideAndOneAfterAnother)
 {
     {
-        VstTestHost first, second;
+        // Two instruments and the Control plug-in in one process.
+        VstTestHost first, second, control;
         ASSERT_NO_FATAL_FAILURE (startPlugin (first));
         ASSERT_NO_FATAL_FAILURE (startPlugin (second));
+        ASSERT_NO_FATAL_FAILURE (startPlugin (control, controlPath));
 
         first.setParameter (0, 1.0f);
         second.setParameter (0, 0.0f);
+        control.setParameter (0, 0.5f);
         EXPECT_EQ (first.getParameter (0), 1.0f);
         EXPECT_EQ (second.getParameter (0), 0.0f);
+        EXPECT_EQ (control.getParameter (0), normalised (128, 255));
 
         first.process (512, { { 0, { 0x90, 60, 100 } } });
         second.process (512, { { 0, { 0x90, 62, 100 } } });
+        control.process (512, { { 0, { 0x90, 64, 100 } } });
 
         first.close();
+        control.close();
+        second.process (512, { { 0, { 0x80, 62, 0 } } });
+        EXPECT_EQ (second.getEffectName(), "Orvalen Korvex");
         second.close();
     }
 
-    for (int round = 0; round < 2; ++round)
+    for (int round = 0; round < 4; ++round)
     {
         VstTestHost host;
-        ASSERT_NO_FATAL_FAILURE (startPlugin (host));
+        ASSERT_NO_FATAL_FAILURE (startPlugin (host, round % 2 == 0 ? instrumentPath : controlPath));
         EXPECT_EQ (host.getEffect().numParams, numParameters) << "round " << round;
         EXPECT_EQ (host.getParameter (64), normalised (100, 127)) << "round " << round;
         host.process (512, { { 0, { 0x90, 60, 100 } }, { 100, { 0x80, 60, 0 } } });
         host.close();
     }
+}
+
+TEST (BothPlugins, AnswerAlikeForParametersProgramsAndChunks)
+{
+    VstTestHost instrument, control;
+    ASSERT_NO_FATAL_FAILURE (startPlugin (instrument));
+    ASSERT_NO_FATAL_FAILURE (startPlugin (control, controlPath));
+
+    for (int index = 0; index < numParameters; ++index)
+    {
+        EXPECT_EQ (control.getParameterName (index), instrument.getParameterName (index)) << "parameter " << index;
+        EXPECT_EQ (control.getParameterDisplay (index), instrument.getParameterDisplay (index)) << "parameter " << index;
+        EXPECT_EQ (control.getParameter (index), instrument.getParameter (index)) << "parameter " << index;
+    }
+
+    for (int index = 0; index <= numPrograms; ++index)
+        EXPECT_EQ (control.getProgramNameIndexed (index), instrument.getProgramNameIndexed (index)) << "program " << index;
+
+    for (const auto kind : { VstTestHost::ChunkKind::bank, VstTestHost::ChunkKind::program })
+        EXPECT_EQ (control.getChunk (kind), instrument.getChunk (kind));
+
+    // A project saved with the instrument opens in the Control plug-in.
+    instrument.setProgram (3);
+    instrument.setProgramName ("Round Trip");
+    instrument.setParameter (0, normalised (200, 255));
+    control.setChunk (VstTestHost::ChunkKind::bank, instrument.getChunk (VstTestHost::ChunkKind::bank));
+    control.setChunk (VstTestHost::ChunkKind::program, instrument.getChunk (VstTestHost::ChunkKind::program));
+
+    EXPECT_EQ (control.getProgramNameIndexed (3).value_or ("<none>"), padName ("Round Trip"));
+    EXPECT_EQ (control.getParameter (0), normalised (200, 255));
+}
+
+// Each test program runs with a HOME of its own, so these tests see only the data
+// files of the plug-ins they load.
+TEST (BothPlugins, ReadTheSameBankStore)
+{
+    {
+        VstTestHost first;
+        ASSERT_NO_FATAL_FAILURE (startPlugin (first));
+    }
+
+    // A:001 is the store's first program; its name is values 151 to 174, one
+    // character to each 16-bit value, after the store's 14-byte marker.
+    auto store = readDataFile (bankStoreFileName);
+    ASSERT_EQ (store.size(), 358427u);
+    const auto name = padName ("Shared");
+
+    for (size_t i = 0; i < name.size(); ++i)
+    {
+        store[14 + (151 + i) * 2] = (std::uint8_t) name[i];
+        store[14 + (151 + i) * 2 + 1] = 0;
+    }
+
+    writeDataFile (bankStoreFileName, store);
+
+    VstTestHost instrument, control;
+    ASSERT_NO_FATAL_FAILURE (startPlugin (instrument));
+    ASSERT_NO_FATAL_FAILURE (startPlugin (control, controlPath));
+
+    for (auto* host : { &instrument, &control })
+        EXPECT_EQ (host->getParameterDisplay (hostProgramParameter).rfind ("A:001 Shared", 0), 0u)
+            << host->getEffectName() << ": " << host->getParameterDisplay (hostProgramParameter);
+}
+
+TEST (ControlPlugin, KeepsTheInstrumentsClockOutputSetting)
+{
+    {
+        VstTestHost first;
+        ASSERT_NO_FATAL_FAILURE (startPlugin (first));
+    }
+
+    auto entries = settingsEntries (readDataFile (settingsFileName));
+    ASSERT_GT (entries.size(), (size_t) clockOutputEntry);
+    entries[clockOutputEntry] = "1";
+    writeDataFile (settingsFileName, joinSettings (entries));
+
+    {
+        VstTestHost control;
+        ASSERT_NO_FATAL_FAILURE (startPlugin (control, controlPath));
+        control.process (512, {});
+    }
+
+    const auto after = settingsEntries (readDataFile (settingsFileName));
+    ASSERT_GT (after.size(), (size_t) clockOutputEntry);
+    EXPECT_EQ (after[clockOutputEntry], "1");
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
-// korvex_vst_probe: loads a VST 2 plug-in the way a DAW does, prints what it
-// says about itself and plays a short session with a note through it.
-// Exits 0 when all of that worked; a plug-in that fails to load gives 1.
+// korvex_vst_probe: loads each VST 2 plug-in named the way a DAW does, prints what
+// it says about itself and plays a short session with a note through it.
+// Exits 0 when all of that worked for every one; a plug-in that fails gives 1.
 
 #include "VstTestHost.h"
 
@@ -62,44 +62,58 @@ namespace
     }
 }
 
+namespace
+{
+    /** Prints what the plug-in says about itself and plays the session; false when it failed to load or play. */
+    bool probe (const char* path)
+    {
+        VstTestHost host;
+
+        if (const auto error = host.load (path); ! error.empty())
+        {
+            std::fprintf (stderr, "%s\n", error.c_str());
+            return false;
+        }
+
+        host.open();
+        const auto& effect = host.getEffect();
+
+        std::printf ("%s by %s\n", host.getEffectName().c_str(), host.getVendorString().c_str());
+        std::printf ("  product     %s\n", host.getProductString().c_str());
+        std::printf ("  unique id   %s\n", VstTestHost::toFourCharCode (effect.uniqueID).c_str());
+        std::printf ("  version     0x%x (vendor version 0x%x)\n", (unsigned) effect.version, (unsigned) host.getVendorVersion());
+        std::printf ("  category    %d (%s)\n", host.getCategory(), describeCategory (host.getCategory()).c_str());
+        std::printf ("  flags       0x%lx: %s\n", (unsigned long) effect.flags, describeFlags (effect.flags).c_str());
+        std::printf ("  audio       %d inputs, %d outputs\n", effect.numInputs, effect.numOutputs);
+        std::printf ("  parameters  %d\n", effect.numParams);
+        std::printf ("  programs    %d\n", effect.numPrograms);
+        std::printf ("  latency     %d samples\n", effect.initialDelay);
+
+        if (effect.processReplacing == nullptr)
+        {
+            std::fprintf (stderr, "the plug-in offers no processReplacing\n");
+            return false;
+        }
+
+        playSession (host);
+        std::printf ("  session     4 blocks of 512 samples with a note on and off: ok\n");
+        host.close();
+        return true;
+    }
+}
+
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc < 2)
     {
-        std::fprintf (stderr, "usage: %s <plug-in.so>\n", argv[0]);
+        std::fprintf (stderr, "usage: %s <plug-in.so>...\n", argv[0]);
         return 2;
     }
 
-    VstTestHost host;
+    bool allLoaded = true;
 
-    if (const auto error = host.load (argv[1]); ! error.empty())
-    {
-        std::fprintf (stderr, "%s\n", error.c_str());
-        return 1;
-    }
+    for (int i = 1; i < argc; ++i)
+        allLoaded = probe (argv[i]) && allLoaded;
 
-    host.open();
-    const auto& effect = host.getEffect();
-
-    std::printf ("%s by %s\n", host.getEffectName().c_str(), host.getVendorString().c_str());
-    std::printf ("  product     %s\n", host.getProductString().c_str());
-    std::printf ("  unique id   %s\n", VstTestHost::toFourCharCode (effect.uniqueID).c_str());
-    std::printf ("  version     0x%x (vendor version 0x%x)\n", (unsigned) effect.version, (unsigned) host.getVendorVersion());
-    std::printf ("  category    %d (%s)\n", host.getCategory(), describeCategory (host.getCategory()).c_str());
-    std::printf ("  flags       0x%lx: %s\n", (unsigned long) effect.flags, describeFlags (effect.flags).c_str());
-    std::printf ("  audio       %d inputs, %d outputs\n", effect.numInputs, effect.numOutputs);
-    std::printf ("  parameters  %d\n", effect.numParams);
-    std::printf ("  programs    %d\n", effect.numPrograms);
-    std::printf ("  latency     %d samples\n", effect.initialDelay);
-
-    if (effect.processReplacing == nullptr)
-    {
-        std::fprintf (stderr, "the plug-in offers no processReplacing\n");
-        return 1;
-    }
-
-    playSession (host);
-    std::printf ("  session     4 blocks of 512 samples with a note on and off: ok\n");
-    host.close();
-    return 0;
+    return allLoaded ? 0 : 1;
 }

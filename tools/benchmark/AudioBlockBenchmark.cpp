@@ -2,13 +2,16 @@
 // tables: per scenario, sample rate and block size, the time per block and the heap
 // allocations and MIDI output queueing done on the audio thread (blocks back to back
 // first, then in real time as from a host, on a thread at real-time priority where the
-// system grants it); the clock's own cost per block; and how the clock lies against the
-// host over five minutes, every clock compared with the sample at which the song reaches
-// its point of the grid. Run it by hand: it is built with the tests but not run by them.
+// system grants it; with an editor open, the blocks run on a thread of their own while the
+// main thread serves the editor's messages, as in a host); the clock's own cost per block;
+// and how the clock lies against the host over five minutes, every clock compared with the
+// sample at which the song reaches its point of the grid. Run it by hand: it is built with
+// the tests but not run by them.
 // ONLY=<part of a scenario name> and BLOCK=<size> narrow the first table; ACCURACY=0 skips the last.
 
 #include "AllocationCounter.h"
 #include "KorvexAudioProcessor.h"
+#include "MidiClockGenerator.h"
 #include "ScriptedHostRun.h"
 #include "TestPlayHeads.h"
 #include "VirtualMidiDevices.h"
@@ -112,15 +115,18 @@ namespace
         double bpm;        // 0: transport stopped
         bool hostEvents;   // 64 host MIDI events in every block
         bool midiInput;    // the synthesizer sends 2000 messages/s, drained meanwhile
+        bool editor;       // an editor is open: the blocks run on a thread of their own,
+                           // and the events they post wake the message thread
     };
 
     const Scenario scenarios[] =
     {
-        { "idle",               0.0,   false, false },
-        { "clock 120 BPM loop", 120.0, false, false },
-        { "clock 300 BPM loop", 300.0, false, false },
-        { "clock + 64 events",  120.0, true,  false },
-        { "MIDI input 2000/s",  0.0,   false, true },
+        { "idle",               0.0,   false, false, false },
+        { "clock 120 BPM loop", 120.0, false, false, false },
+        { "clock 300 BPM loop", 300.0, false, false, false },
+        { "clock + 64 events",  120.0, true,  false, false },
+        { "MIDI input 2000/s",  0.0,   false, true,  false },
+        { "64 events + editor", 120.0, true,  false, true },
     };
 
     struct Result
@@ -217,55 +223,76 @@ namespace
         backToBackTimes.reserve ((size_t) backToBackBlocks);
         long allocations = 0, queueings = 0, queueingAllocations = 0;
         double nextBlockMs = 0.0;
-        auto priority = std::make_unique<ScopedRealTimePriority>();
-        const auto realTime = priority->granted;
+        bool realTime = false;
 
-        for (int block = -warmUpBlocks - backToBackBlocks; block < numBlocks; ++block)
+        const auto measureBlocks = [&]
         {
-            midi.clear();
+            ScopedRealTimePriority priority;
+            realTime = priority.granted;
 
-            if (scenario.hostEvents)
-                addHostEvents (midi, blockSize, block);
-
-            // The wait sleeps, then spins its last stretch: a thread at real-time priority
-            // that never sleeps is held up by the system for tens of milliseconds every second.
-            if (block == 0)
-                nextBlockMs = preciseNowMs() + 2.0 * blockMs + 20.0;   // what the fast blocks queued has gone out
-
-            if (block >= 0)
+            for (int block = -warmUpBlocks - backToBackBlocks; block < numBlocks; ++block)
             {
-                std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (nextBlockMs - spinMs - preciseNowMs()));
+                midi.clear();
 
-                while (preciseNowMs() < nextBlockMs) {}
+                if (scenario.hostEvents)
+                    addHostEvents (midi, blockSize, block);
+
+                // The wait sleeps, then spins its last stretch: a thread at real-time priority
+                // that never sleeps is held up by the system for tens of milliseconds every second.
+                if (block == 0)
+                    nextBlockMs = preciseNowMs() + 2.0 * blockMs + 20.0;   // what the fast blocks queued has gone out
+
+                if (block >= 0)
+                {
+                    std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (nextBlockMs - spinMs - preciseNowMs()));
+
+                    while (preciseNowMs() < nextBlockMs) {}
+                }
+
+                const auto allocationsBefore = AllocationCounter::getCount();
+                const auto queueingsBefore = countingDevices.audioThreadQueueings.load();
+                const auto queueingAllocationsBefore = countingDevices.audioThreadQueueingAllocations.load();
+                AllocationCounter::countOnThisThread (true);
+                const auto start = Clock::now();
+                processor.processBlock (audio, midi);
+                const auto end = Clock::now();
+                AllocationCounter::countOnThisThread (false);
+
+                const auto blockUs = std::chrono::duration<double, std::micro> (end - start).count();
+
+                if (block >= -backToBackBlocks && block < 0)
+                    backToBackTimes.push_back (blockUs);
+
+                if (block >= 0)
+                {
+                    times.push_back (blockUs);
+                    allocations += AllocationCounter::getCount() - allocationsBefore;
+                    queueings += countingDevices.audioThreadQueueings.load() - queueingsBefore;
+                    queueingAllocations += countingDevices.audioThreadQueueingAllocations.load() - queueingAllocationsBefore;
+                    nextBlockMs += blockMs;
+                }
+
+                playHead.advance (blockSize, sampleRate);
             }
+        };
 
-            const auto allocationsBefore = AllocationCounter::getCount();
-            const auto queueingsBefore = countingDevices.audioThreadQueueings.load();
-            const auto queueingAllocationsBefore = countingDevices.audioThreadQueueingAllocations.load();
-            AllocationCounter::countOnThisThread (true);
-            const auto start = Clock::now();
-            processor.processBlock (audio, midi);
-            const auto end = Clock::now();
-            AllocationCounter::countOnThisThread (false);
+        if (scenario.editor)
+        {
+            model.aboutShown = true;
+            const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+            std::atomic<bool> measured { false };
+            std::thread audioThread ([&] { measureBlocks(); measured = true; });
 
-            const auto blockUs = std::chrono::duration<double, std::micro> (end - start).count();
+            while (! measured)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
-            if (block >= -backToBackBlocks && block < 0)
-                backToBackTimes.push_back (blockUs);
-
-            if (block >= 0)
-            {
-                times.push_back (blockUs);
-                allocations += AllocationCounter::getCount() - allocationsBefore;
-                queueings += countingDevices.audioThreadQueueings.load() - queueingsBefore;
-                queueingAllocations += countingDevices.audioThreadQueueingAllocations.load() - queueingAllocationsBefore;
-                nextBlockMs += blockMs;
-            }
-
-            playHead.advance (blockSize, sampleRate);
+            audioThread.join();
+        }
+        else
+        {
+            measureBlocks();
         }
 
-        priority.reset();
         inputRunning = false;
 
         for (auto* thread : { &input, &drain })

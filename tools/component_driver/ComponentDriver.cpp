@@ -6,35 +6,45 @@ juce::MouseEvent ComponentDriver::eventAt (juce::Point<int> position, juce::Modi
              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
              juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
              juce::MouseInputSource::defaultTiltY, &component, &component, juce::Time::getCurrentTime(),
-             pressPosition.toFloat(), pressTime, 1, dragged };
+             pressPosition.toFloat(), pressTime, clickCount, dragged };
 }
 
-void ComponentDriver::press (juce::Point<int> position)
+void ComponentDriver::press (juce::Point<int> position, Button button)
 {
     pressPosition = lastPosition = position;
     pressTime = juce::Time::getCurrentTime();
     dragged = false;
-    component.mouseDown (eventAt (position, juce::ModifierKeys::leftButtonModifier));
+    buttonDown = button == Button::right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+    component.mouseDown (eventAt (position, buttonDown));
 }
 
 void ComponentDriver::drag (juce::Point<int> position)
 {
     lastPosition = position;
     dragged = true;
-    component.mouseDrag (eventAt (position, juce::ModifierKeys::leftButtonModifier));
+    component.mouseDrag (eventAt (position, buttonDown));
 }
 
 void ComponentDriver::release (juce::Point<int> position)
 {
     lastPosition = position;
-    component.mouseUp (eventAt (position, juce::ModifierKeys::leftButtonModifier));
+    component.mouseUp (eventAt (position, buttonDown));
 }
 
-void ComponentDriver::click (juce::Point<int> position)
+void ComponentDriver::click (juce::Point<int> position, Button button)
 {
-    press (position);
+    press (position, button);
     pump (10);
     release (position);
+}
+
+void ComponentDriver::doubleClick (juce::Point<int> position)
+{
+    click (position);
+    clickCount = 2;
+    click (position);
+    component.mouseDoubleClick (eventAt (position, buttonDown));
+    clickCount = 1;
 }
 
 void ComponentDriver::wheel (float deltaY)

@@ -10,13 +10,19 @@ class ComponentDriver final
 public:
     explicit ComponentDriver (juce::Component& target) : component (target) {}
 
-    void press (juce::Point<int> position);
+    enum class Button { left, right };
+
+    void press (juce::Point<int> position, Button button = Button::left);
     void drag (juce::Point<int> position);
     void release (juce::Point<int> position);
     void release()                               { release (lastPosition); }
 
     /** Press, let pending messages through, release. */
-    void click (juce::Point<int> position);
+    void click (juce::Point<int> position, Button button = Button::left);
+
+    /** Two left clicks at one spot, the second counted as the second click, then
+        the double-click call, as the desktop delivers them. */
+    void doubleClick (juce::Point<int> position);
 
     void wheel (float deltaY);
     void enter();
@@ -34,5 +40,7 @@ private:
     juce::Component& component;
     juce::Point<int> pressPosition, lastPosition;
     juce::Time pressTime;
+    juce::ModifierKeys buttonDown;
+    int clickCount = 1;
     bool dragged = false;
 };

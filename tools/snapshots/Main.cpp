@@ -29,6 +29,9 @@ bool writeEditor (const juce::File& folder, int width, int height)
     KorvexAudioProcessor processor;
     processor.editorWidth = width;
     processor.editorHeight = height;
+
+    // The panels, not the start-up About box over them.
+    processor.getModel().aboutShown = true;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     return writeSnapshot (*editor, folder.getChildFile ("editor-" + juce::String (width) + "x" + juce::String (height) + ".png"));
 }
@@ -67,8 +70,8 @@ int main (int argc, char** argv)
             ok = writeSnapshot (sheet, folder.getChildFile ("controls-zoom-" + juce::String (zoom, 2) + ".png")) && ok;
         }
 
-        ok = writeEditor (folder, 978, 480) && ok;
-        ok = writeEditor (folder, 1505, 739) && ok;
+        for (const auto size : { juce::Point<int> (978, 480), juce::Point<int> (1279, 628), juce::Point<int> (1505, 739) })
+            ok = writeEditor (folder, size.x, size.y) && ok;
     }
 
     home.deleteRecursively();

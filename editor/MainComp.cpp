@@ -1,0 +1,116 @@
+// The hub's construction, layout and destruction.
+
+#include "MainComp.h"
+#include "DialogSeams.h"
+#include "SettingsFile.h"
+
+MainComp::MainComp (MidiCntrState& modelToEdit)
+    : model (modelToEdit)
+{
+    createChildren();
+}
+
+MainComp::~MainComp()
+{
+    // First: a posting thread must never reach a hub half taken apart.
+    model.removeListener (this);
+}
+
+void MainComp::createChildren()
+{
+    // A transfer that an earlier editor left running is abandoned.
+    model.transferActive = false;
+    model.receivingBank = false;
+    model.transferTimerOn = false;
+
+    fileMan = std::make_unique<FileMan> (DialogSeams::makeFileChooserRunner());
+    addChildComponent (fileMan.get());
+    fileMan->setBounds (-100, -100, 1, 1);
+
+    editorPanel = std::make_unique<EditorPanel>();
+    addAndMakeVisible (editorPanel.get());
+    editorPanel->setBounds (0, toolBarHeight, baseWidth, EditorPanel::baseHeight);
+
+    keyBrd = std::make_unique<KeyBrd>();
+    addAndMakeVisible (keyBrd.get());
+    keyBrd->setAlwaysOnTop (true);
+
+    keyBrd->pianoPad->addChangeListener (this);
+
+    for (auto* control : { keyBrd->glideSwitch.get(), keyBrd->releaseSwitch.get(), keyBrd->velocitySelector.get() })
+        control->addChangeListener (this);
+
+    for (auto* wheel : { keyBrd->modWheel.get(), keyBrd->pitchWheel.get() })
+        wheel->addChangeListener (this);
+
+    const int velocity = model.keyboardVelocity;
+    keyBrd->velocitySelector->setValueAndText (velocity, juce::String (velocity));
+
+    if (keyboardShown)
+        keyBrd->setBaseX (0);
+
+    listenToPanelControls();
+    refreshProgramDisplay();
+    setSize (baseWidth, baseHeight);
+
+    model.addListener (this);
+    model.editorBuilt = true;
+}
+
+void MainComp::listenToPanelControls()
+{
+    editorPanel->touchPad->horizontalAxis->addChangeListener (this);
+    editorPanel->touchPad->verticalAxis->addChangeListener (this);
+
+    for (int i = EditorPanel::firstLiveControl; i <= EditorPanel::lastLiveControl; ++i)
+        editorPanel->controls[i]->addChangeListener (this);
+
+    editorPanel->lcd->addChangeListener (this);
+}
+
+//==============================================================================
+float MainComp::panelScale (int width, bool besideBankPanel) noexcept
+{
+    const auto scaledWidth = besideBankPanel ? width - bankPanelWidth : width;
+    return juce::jmax (minimumScale, (float) scaledWidth / (float) baseWidth);
+}
+
+void MainComp::resized()
+{
+    // The first editor of a processor is laid out once it is whole.
+    if (! model.editorBuilt)
+        return;
+
+    layoutChildren();
+    model.setSetting (SettingsFile::editorWidth, juce::String (getWidth()));
+    model.setSetting (SettingsFile::editorHeight, juce::String (getHeight()));
+}
+
+void MainComp::layoutChildren()
+{
+    const auto width = getWidth();
+    scale = panelScale (width, bankPanelOpen);
+
+    const auto placeEditorPanel = [this] (int x)
+    {
+        editorPanel->setBounds (x, toolBarHeight, (int) (scale * (float) baseWidth), (int) (scale * (float) EditorPanel::baseHeight));
+        editorPanel->setZoom (scale);
+    };
+
+    if (bankPanelOpen)
+        placeEditorPanel (bankPanelWidth);
+    else if (advancedOpen)
+        editorPanel->setVisible (false);
+    else
+        placeEditorPanel (0);
+
+    if (keyboardShown)
+        layoutKeyboard();
+}
+
+void MainComp::layoutKeyboard()
+{
+    // Beside the bank panel the keyboard starts where the editor panel does.
+    keyBrd->setBaseX (bankPanelOpen ? (int) ((float) bankPanelWidth / scale) : 0);
+    keyBrd->setZoom (scale);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ComponentDriver.h"
+#include "DataFileTestSupport.h"
+#include "HostRecorder.h"
+#include "KorvexAudioProcessorEditor.h"
+#include "LinkFixture.h"
+#include "MainComp.h"
+#include "ScriptedChooser.h"
+#include "ScriptedMenus.h"
+
+/** Opens the editor as the host does, through createEditor(), but without the
+    About box that the first editor of a processor shows. */
+inline std::unique_ptr<KorvexAudioProcessorEditor> openEditorWithoutAbout (KorvexAudioProcessor& processor)
+{
+    processor.getModel().aboutShown = true;
+    return std::unique_ptr<KorvexAudioProcessorEditor> (dynamic_cast<KorvexAudioProcessorEditor*> (processor.createEditor()));
+}
+
+/** An end-to-end editor test: an empty data folder, the plug-in with its ports on
+    the simulated synthesizer (Rig), a recorder in the host's place, scripted menus
+    and file dialogs, and the editor open at the largest size. */
+class EditorTest : public FreshDataFolderTest,
+                   protected Rig
+{
+protected:
+    EditorTest()
+    {
+        editor->setSize (MainComp::baseWidth, MainComp::baseHeight);
+    }
+
+    MainComp& hub() const              { return *editor->getMainComp(); }
+    EditorPanel& panel() const         { return hub().getEditorPanel(); }
+    KeyBrd& keyboard() const           { return hub().getKeyboard(); }
+
+    /** The editor's control of a program value index. */
+    StsCont& control (int valueIndex) const   { return *panel().controls[valueIndex]; }
+
+    /** Lets change messages, model events and timers through. */
+    static void settle (int milliseconds = 50)   { ComponentDriver::pump (milliseconds); }
+
+    HostRecorder host { *processor };
+    ScriptedMenus menus;
+    ScriptedChooser chooser;
+    DialogSeams::ScopedSubstitute seams { &menus, &chooser };
+    std::unique_ptr<KorvexAudioProcessorEditor> editor = openEditorWithoutAbout (*processor);
+};
