@@ -7,7 +7,8 @@ namespace
     constexpr double defaultTempo = 120.0;
     constexpr juce::uint8 timingClock = 0xf8, continueByte = 0xfb, stopByte = 0xfc, songPositionByte = 0xf2;
 
-    // Sample counts beyond this are not real sessions; they would overflow the arithmetic below.
+    // Sample counts beyond this are not real sessions; a clock's offset from the start of a
+    // block would lose its whole samples.
     constexpr double largestSampleCount = 1.0e18;
 
     // Positions beyond this are not real sessions either: clock indices would stop being whole numbers.
@@ -34,7 +35,7 @@ namespace
 juce::int64 MidiClockGenerator::firstClockFrom (double positionInQuarterNotes) noexcept
 {
     // Before song position 0 (a count-in, a pre-roll) the first clock is the one at 0.
-    const auto position = juce::jlimit (0.0, largestPosition, positionInQuarterNotes);
+    const auto position = std::isnan (positionInQuarterNotes) ? 0.0 : juce::jlimit (0.0, largestPosition, positionInQuarterNotes);
     return (juce::int64) std::ceil (position * clocksPerQuarterNote - clockTolerance);
 }
 

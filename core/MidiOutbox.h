@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <atomic>
 #include <functional>
 #include <semaphore.h>
 #include <vector>
@@ -43,7 +44,8 @@ private:
     std::vector<juce::uint8> storage;
     std::atomic<int> numRefused { 0 };
 
-    // Posting a POSIX semaphore takes no lock and allocates nothing, so the audio thread may wake the outbox's thread with it.
+    // Posting a POSIX semaphore takes no lock and allocates nothing: the audio thread
+    // may wake the outbox's thread with it.
     sem_t wake;
 
     juce::CriticalSection deliveryLock;    // one delivering thread at a time
