@@ -60,6 +60,20 @@ juce::String categoryName (int category)
     return juce::isPositiveAndBelow (category, (int) std::size (names)) ? names[category] : "";
 }
 
+ProgramRecord renamedProgram (const ProgramRecord& program, const juce::String& name, int category)
+{
+    auto renamed = program;
+    renamed.resize (juce::jmax (renamed.size(), ProgramLayout::numValues));
+    renamed.set (ProgramLayout::categoryIndex, (juce::int16) category);
+
+    const auto codes = nameCodes (name);
+
+    for (int k = 0; k < nameLength; ++k)
+        renamed.set (ProgramLayout::nameIndex + k, (juce::int16) codes[(size_t) k]);
+
+    return renamed;
+}
+
 juce::MemoryBlock makeDefaultProgram()
 {
     const auto& templateBytes = SysexMessages::defaultProgramTemplate();
@@ -374,12 +388,34 @@ juce::MemoryBlock AutoBank::exportBankDumps() const
     return out.getMemoryBlock();
 }
 
-void AutoBank::importRawBank (const void* data, size_t size)
+bool AutoBank::isBankFile (const void* data, size_t size) noexcept
 {
+    using namespace SysexMessages;
+
     if (data == nullptr || size != bankDumpsSize)
-        return;
+        return false;
+
+    // The length alone would take any 19,072 bytes for 128 programs.
+    for (size_t offset = 0; offset < size; offset += editBufferDumpSize)
+    {
+        const auto* record = static_cast<const juce::uint8*> (data) + offset;
+
+        if (record[0] != 0xf0 || record[1] != manufacturerId || record[2] != instrumentId
+             || record[4] != editBufferDumpType || record[editBufferDumpSize - 1] != 0xf7)
+            return false;
+    }
+
+    return true;
+}
+
+bool AutoBank::importRawBank (const void* data, size_t size)
+{
+    if (! isBankFile (data, size))
+        return false;
 
     for (int slot = 0; slot < ProgramLayout::programsPerBank; ++slot)
         storeDump (slot, static_cast<const juce::uint8*> (data) + (size_t) slot * SysexMessages::editBufferDumpSize,
                    SysexMessages::editBufferDumpSize);
+
+    return true;
 }

@@ -7,6 +7,9 @@
 /** Text of a category number 0..31; the empty text for any other number. */
 juce::String categoryName (int category);
 
+/** The program under another name, stored as a slot stores names, and category. */
+ProgramRecord renamedProgram (const ProgramRecord& program, const juce::String& name, int category);
+
 /** The 144-byte default program template: a packed program followed by F7. */
 juce::MemoryBlock makeDefaultProgram();
 
@@ -72,7 +75,14 @@ public:
     juce::MemoryBlock getProgramDump (int slot) const               { return buildBankProgramEditDump (slot); }
     juce::MemoryBlock buildProgramDump (int slot, int programNumber, juce::uint8 deviceByte) const;
     juce::MemoryBlock exportBankDumps() const;
-    void importRawBank (const void* data, size_t size);
+
+    /** True for a bank file: 128 records of 149 bytes, each an edit-buffer dump that
+        starts F0 04 01, any device byte, type 02, and ends F7. Any thread. */
+    static bool isBankFile (const void* data, size_t size) noexcept;
+
+    /** Takes the 128 dumps of a bank file into the slots in order. Bytes that are
+        no bank file change nothing and give false. */
+    bool importRawBank (const void* data, size_t size);
 
     static constexpr size_t bankDumpsSize = 128 * 149;   // 19,072
 

@@ -38,9 +38,9 @@ void KorvexAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
 
 void KorvexAudioProcessorEditor::handleProcessorCommands()
 {
-    // Showing the current host program is the host-program slot dialog's job,
-    // and the hub has no such dialog yet: the commands are only taken.
-    korvexProcessor.takeCommandBytes();
+    for (auto command : korvexProcessor.takeCommandBytes())
+        if (command == KorvexAudioProcessor::showHostProgramCommand)
+            mainComp->showCurrentHostProgram();
 }
 
 void KorvexAudioProcessorEditor::paint (juce::Graphics& g)

@@ -14,6 +14,10 @@ MainComp::~MainComp()
 {
     // First: a posting thread must never reach a hub half taken apart.
     model.removeListener (this);
+
+    // The host loads its programs again once the dialog is gone.
+    if (hostSlotDialog != nullptr)
+        closeHostSlotDialog (-1);
 }
 
 void MainComp::createChildren()
@@ -22,6 +26,9 @@ void MainComp::createChildren()
     model.transferActive = false;
     model.receivingBank = false;
     model.transferTimerOn = false;
+
+    createToolbar();
+    createBankPanel();
 
     fileMan = std::make_unique<FileMan> (DialogSeams::makeFileChooserRunner());
     addChildComponent (fileMan.get());
@@ -52,6 +59,7 @@ void MainComp::createChildren()
     listenToPanelControls();
     refreshProgramDisplay();
     setSize (baseWidth, baseHeight);
+    showStartupAbout();
 
     model.addListener (this);
     model.editorBuilt = true;
@@ -90,6 +98,7 @@ void MainComp::layoutChildren()
 {
     const auto width = getWidth();
     scale = panelScale (width, bankPanelOpen);
+    appBar->setSize (width, AppBar::height);
 
     const auto placeEditorPanel = [this] (int x)
     {
@@ -106,6 +115,9 @@ void MainComp::layoutChildren()
 
     if (keyboardShown)
         layoutKeyboard();
+
+    layoutLibrarian();
+    layoutOverlays();
 }
 
 void MainComp::layoutKeyboard()

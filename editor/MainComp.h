@@ -1,9 +1,16 @@
 #pragma once
 
+#include "AboutPanel.h"
+#include "AppBar.h"
+#include "BankComp.h"
 #include "EditorPanel.h"
 #include "FileMan.h"
 #include "KeyBrd.h"
 #include "MidiCntrState.h"
+#include "PanelId.h"
+#include "ProgBar.h"
+#include "UpdHostCont.h"
+#include "WriteSnd.h"
 
 #include <bitset>
 
@@ -136,10 +143,169 @@ private:
 
     //==============================================================================
     // Tool bar, About box, progress box, host-slot dialog and transfers
-    // (MainCompToolbar.cpp, MainCompOverlays.cpp, MainCompTransfers.cpp)
+    // (MainCompToolbar.cpp, MainCompOverlays.cpp, MainCompTransfers.cpp,
+    // MainCompToolbarMenus.cpp)
+public:
+    /** Acts on a tool-bar command code (ToolbarCommand); other codes do nothing. */
+    void handleToolbarCommand (int code);
+
+    /** The tool bar's status text: whether the synthesizer answers. */
+    void showStatusText (const juce::String& text);
+
+    static constexpr const char* onlineText = "VREL ORVALEN ON-LINE";
+    static constexpr const char* offlineText = "OFF-LINE";
+    static constexpr const char* saveFailedText = "FILE NOT SAVED";
+
+    /** Opens or closes a panel or overlay. The argument is the About box's close
+        delay in ms (0: until clicked) or the host program slot; others ignore it. */
+    void showPanel (PanelId target, bool open, int argument = 0);
+    bool isPanelOpen (PanelId target) const;
+
+    /** Stores the edit buffer into host program `slot` (-1 stores nothing) and
+        closes the host-program slot dialog. */
+    void closeHostSlotDialog (int slot);
+
+    /** The open host-program slot dialog shows the host's current program. The
+        editor shell calls it for each host program the host selects. */
+    void showCurrentHostProgram();
+
+    static constexpr const char* versionText = "3.0.2";
+    static constexpr int startupAboutDelayMs = 1500;
+
+    /** Starts receiving (TransferMode 0, 50) or transmitting (100, 150) a bank, or
+        from `bank` all banks up to G, under the progress box. Ignored while another
+        transfer runs or for a bank outside 0..7. */
+    void startBankTransfer (int mode, int bank);
+
+    /** One tick of the tool bar's timer: a transmit or automation step. */
+    void transferTimerStep();
+
+    /** Ends any transfer: the synthesizer returns to the bank it had before a bank
+        transfer, the flags clear, the progress box and the timer stop. */
+    void finishTransfer();
+
+    /** Sends the current program's values 17 to 68 to the host, one every three ticks. */
+    void startAutomationSend();
+
+    /** A program, with this name and category, into a bank slot of the model and
+        of the synthesizer. The edit buffer takes the name and category while it
+        still holds that program. */
+    void writeProgramToSlot (const ProgramRecord& program, const juce::String& name, int category, int bank, int slot);
+
+    /** Asks where to save, then writes; a failed write says so in the status text. */
+    void saveProgramFile (const juce::MemoryBlock& dump, const juce::String& name);
+    void saveWithChooser (const juce::MemoryBlock& bytes, int mode, const juce::String& defaultName);
+
+    /** Each returns after its menu has closed, and returns at once when the editor
+        was closed meanwhile. */
+    void showChannelMenu();
+    void showEditMenu();
+    void showFileMenu();
+    void showSendMenu();
+    void copyEditBufferToClipboard();
+    /** The program becomes the clipboard's, replacing the one before. */
+    void copyToClipboard (const ProgramRecord& program);
+    void pasteClipboard();
+
+    AppBar& getAppBar() const noexcept                  { return *appBar; }
+    AboutPanel* getAboutPanel() const noexcept          { return aboutPanel.get(); }
+    ProgBar* getProgressBox() const noexcept            { return progBar.get(); }
+    UpdHostCont* getHostSlotDialog() const noexcept     { return hostSlotDialog.get(); }
+
+private:
+    void createToolbar();
+    void showStartupAbout();
+    void layoutOverlays();
+
+    bool handleToolbarChange (juce::ChangeBroadcaster*);
+    bool handleOverlayChange (juce::ChangeBroadcaster*);
+
+    void openAbout (int closeDelayMs);
+    void closeAbout();
+    void openHostSlotDialog (int slot);
+    void showKeyboardPanel (bool open);
+    void showAdvancedPanel (bool open);
+    void bringToFront (juce::Component&);
+
+    void openProgressBox (bool cancellable);
+    void showTransferProgress (int bank, int program);
+    void transmitBankStep (int bank, int program);
+    void automationStep();
+    bool isAutomationSend() const noexcept;
+
+    std::unique_ptr<AppBar> appBar;
+    std::unique_ptr<AboutPanel> aboutPanel;
+    std::unique_ptr<ProgBar> progBar;
+    std::unique_ptr<UpdHostCont> hostSlotDialog;
+
+    // One copied program in slot 0; each copy replaces the holder.
+    std::unique_ptr<AutoBank> programClipboard;
+    bool clipboardFilled = false;
+    bool aboutOpen = false;
+
+    // The synthesizer's bank when a bank transfer started: it returns there at the end.
+    int savedBank = 0;
+    juce::Array<int> automationIndices, automationValues;
 
     //==============================================================================
     // Bank panel, write dialog and their menus (MainCompBankPanel.cpp, MainCompBankMenus.cpp)
+public:
+    /** Copies the model's eight banks into the bank panel's grid and lists bank
+        `value` (view mode 0) or category `value` over all banks (view mode 1). */
+    void showBankInGrid (int viewMode, int value);
+
+    /** The callers of the category menu, which decide what the chosen category does. */
+    enum CategoryMenuCode
+    {
+        listCategory        = 86,   // the bank panel's Category: list it
+        editBufferCategory  = 87,   // the program display: the edit buffer's category
+        slotCategory        = 88,   // the bank grid's category column: that slot's category
+        writeTargetCategory = 89,   // the write dialog's display: the category to write
+        writeListCategory   = 90    // the write dialog's Category: list it
+    };
+
+    // The librarian's menus. Each acts at once on the user's choice and changes
+    // nothing when dismissed.
+    void showFactoryBankMenu();
+    void showBankFileMenu();
+    void showBankTransferMenu();
+    void loadBankFile (int bank);
+    void showProgramMenu (int bank, int program);
+    void showCategoryMenu (int code, int bank, int program);
+    void showProgramSelector();
+
+    BankComp& getBankComp() const noexcept     { return *bankComp; }
+    WriteSnd* getWriteSnd() const noexcept     { return writeSnd.get(); }
+
+private:
+    /** Shows or hides the bank panel beside the editor panel. Opening lists the
+        current bank with the current program selected and scrolled to the top. */
+    void showBankPanel (bool open);
+
+    /** Opens the write dialog on the current slot with the edit buffer as it is
+        now, or closes it. */
+    void showWriteDialog (bool open);
+
+    void createBankPanel();
+    void layoutLibrarian();
+    bool handleProgramDisplayChange (juce::ChangeBroadcaster*);
+    bool handleBankPanelChange (juce::ChangeBroadcaster*);
+    bool handleWriteDialogChange (juce::ChangeBroadcaster*);
+    void handleBankGridChange();
+    void handleBankPanelCode();
+    /** Selects a stored program through the host, which tells the synthesizer. */
+    void selectThroughHost (int bank, int program);
+    void writeFromDialog();
+    void copyBanksInto (StsGrid& grid) const;
+    /** Lists the bank panel's view again, where the list stood. */
+    void refreshBankGrid();
+    /** The model's current bank; bank A when the synthesizer chose one beyond the eight. */
+    int currentBankIndex() const noexcept;
+
+    std::unique_ptr<BankComp> bankComp;
+    std::unique_ptr<WriteSnd> writeSnd;
+    bool writeDialogOpen = false;
+    bool useLoadedData = false;
 
     //==============================================================================
     // Advanced panel, MIDI settings and connection check (MainCompAdvanced.cpp, MainCompMidiSetup.cpp)

@@ -13,6 +13,11 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         &MainComp::handleEditorPanelChange,
         &MainComp::handleKeyboardChange,
         &MainComp::handleTouchPadChange,
+        &MainComp::handleToolbarChange,
+        &MainComp::handleProgramDisplayChange,
+        &MainComp::handleOverlayChange,
+        &MainComp::handleBankPanelChange,
+        &MainComp::handleWriteDialogChange,
     };
 
     for (auto handler : handlers)

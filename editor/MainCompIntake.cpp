@@ -42,6 +42,11 @@ void MainComp::handleModelEvent (juce::int32 word)
         case PackedMidiEvent::parameterChanged:     handleParameterEvent ((word >> 8) & 0xff, word & 0xff); break;
         case PackedMidiEvent::editBufferReloaded:   refreshProgramDisplay(); break;
         case PackedMidiEvent::sysexReceived:        editorPanel->midiLed->setLit (true); break;
+        case PackedMidiEvent::editBufferDumpTaken:  showStatusText (onlineText); break;
+        case PackedMidiEvent::editBufferRequested:  showStatusText (offlineText); break;
+        case PackedMidiEvent::bankReceiveFinished:  finishTransfer(); break;
+        case PackedMidiEvent::bankProgramStored:    showTransferProgress ((word >> 8) & 0xff, word & 0xff); break;
+        case PackedMidiEvent::bankReceiveEnded:     showBankInGrid (bankComp->viewMode, bankComp->viewValue); break;
         default: break;
     }
 }

@@ -2,38 +2,10 @@
 // from a host parameter change to its bytes queued on the output, and a whole bank
 // received from a synthesizer that answers at once.
 
-#include "KorvexAudioProcessor.h"
-#include "SimulatedSynth.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
+#include "BenchRig.h"
 
 namespace
 {
-    struct Bench
-    {
-        Bench()
-        {
-            devices.inputs.add ({ "Bench In", "in" });
-            devices.outputs.add ({ "Bench Out", "out" });
-
-            juce::MemoryOutputStream names;
-            names << "Bench In" << (char) 0x0f << "Bench Out" << (char) 0x10 << "NONE" << (char) 0x11;
-            const auto file = MidiCntrState::getPortsSettingsFile();
-            file.getParentDirectory().createDirectory();
-            file.replaceWithData (names.getData(), names.getDataSize());
-
-            processor = std::make_unique<KorvexAudioProcessor> (devices);
-        }
-
-        ~Bench()   { processor.reset(); }
-
-        VirtualMidiDevices devices;
-        SimulatedSynth synth { devices, "out", "in" };
-        std::unique_ptr<KorvexAudioProcessor> processor;
-    };
-
     double percentile (std::vector<double> values, double fraction)
     {
         std::sort (values.begin(), values.end());
@@ -42,7 +14,7 @@ namespace
 
     void setParameterToQueued (benchmark::State& state)
     {
-        Bench bench;
+        BenchRig bench;
         auto& model = bench.processor->getModel();
         std::vector<double> latenciesNs;
         int step = 0;
@@ -75,7 +47,7 @@ namespace
 
     void receiveWholeBank (benchmark::State& state)
     {
-        Bench bench;
+        BenchRig bench;
         auto& model = bench.processor->getModel();
 
         for (auto _ : state)
@@ -83,21 +55,10 @@ namespace
             model.takeEvents();
             const auto start = juce::Time::getMillisecondCounterHiRes();
 
-            model.transferMode = TransferMode::receiveBank;
-            model.transferBank = 1;
-            model.receivingBank = true;
-            model.transferActive = true;
-            model.sendBankSelect (model.midiChannel, 1);
-            model.sendDumpRequest (MidiCntrState::programRequestType, 0);
+            bench.startModelBankReceive (1);
 
-            for (bool finished = false; ! finished;)
-            {
-                for (auto word : model.takeEvents())
-                    finished = finished || PackedMidiEvent::kindOf (word) == PackedMidiEvent::bankReceiveFinished;
-
-                if (! finished)
-                    std::this_thread::yield();
-            }
+            while (! bench.takeEventsUntilReceiveEnds())
+                std::this_thread::yield();
 
             state.SetIterationTime ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
             bench.synth.clearReceived();
@@ -108,21 +69,7 @@ namespace
 BENCHMARK (setParameterToQueued)->UseManualTime()->Iterations (20000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (receiveWholeBank)->UseManualTime()->Iterations (20)->Unit (benchmark::kMillisecond);
 
-// The plug-in's data folder goes to a temporary home, never the user's own.
 int main (int argc, char** argv)
 {
-    benchmark::Initialize (&argc, argv);
-
-    auto home = juce::File::createTempFile ("korvex-bench-home");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::RunSpecifiedBenchmarks();
-    }
-
-    benchmark::Shutdown();
-    home.deleteRecursively();
-    return 0;
+    return runBenchmarksInTemporaryHome (argc, argv);
 }

@@ -162,8 +162,10 @@ TEST (Envel, ReportsTheGestureStartOnAHandleAndItsEndOneHundredMillisecondsAfter
 
     f.mouse.click ({ 31, 23 });
     const auto firstRelease = juce::Time::getMillisecondCounter();
-    f.mouse.click ({ 60, 78 });   // within 100 ms of the first release: the wait starts again
-    const auto lastRelease = juce::Time::getMillisecondCounter();
+    f.mouse.press ({ 60, 78 });   // within 100 ms of the first release: the wait starts again
+    ComponentDriver::pump (10);
+    const auto lastRelease = juce::Time::getMillisecondCounter();   // read before the release, so never after it
+    f.mouse.release();
 
     if (lastRelease - firstRelease >= Envel::gestureEndDelayMs)
         GTEST_SKIP() << "the machine took " << (lastRelease - firstRelease) << " ms between the clicks";

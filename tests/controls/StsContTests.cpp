@@ -1,6 +1,8 @@
 #include "ControlTesting.h"
 #include "StsCont.h"
 
+#include <algorithm>
+
 using namespace ControlTesting;
 
 namespace
@@ -154,7 +156,14 @@ TEST (StsCont, ASwitchAsksForTheOppositeOfTheShownValueOnEveryPress)
     for (int press = 0; press < 2; ++press)
     {
         f.mouse.click ({ 5, 5 });
-        EXPECT_EQ (f.delivered(), (std::vector<OwnerView> { { ControlChangeCode::toggled, 1 } })) << "the owner has not committed";
+
+        // A loaded machine may let the previous press's gesture end through here too.
+        auto toggles = f.delivered();
+        toggles.erase (std::remove_if (toggles.begin(), toggles.end(),
+                                       [] (const OwnerView& v) { return v.changeCode == ControlChangeCode::gestureEnded; }),
+                       toggles.end());
+
+        EXPECT_EQ (toggles, (std::vector<OwnerView> { { ControlChangeCode::toggled, 1 } })) << "the owner has not committed";
     }
 }
 

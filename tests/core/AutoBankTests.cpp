@@ -170,6 +170,49 @@ TEST (AutoBankDumps, BankExportImportRoundTrip)
     }
 }
 
+TEST (AutoBankDumps, ABankFileIsTakenOnlyWhenEveryRecordIsAnEditBufferDump)
+{
+    AutoBank source (4);
+    source.loadFactoryBank (1, 0);
+    const auto file = source.exportBankDumps();
+
+    struct Case { const char* what; size_t offset; int byte; bool accepted; };
+
+    const Case cases[] =
+    {
+        { "as written",                          0,              0xf0, true  },
+        { "a SysEx tool's device byte",          149 * 7 + 3,    0x10, true  },
+        { "no F0 on the first record",           0,              0x00, false },
+        { "another maker on record 64",          149 * 64 + 1,   0x05, false },
+        { "another instrument on record 64",     149 * 64 + 2,   0x02, false },
+        { "a program-dump type on record 127",   149 * 127 + 4,  0x03, false },
+        { "a request type on record 3",          149 * 3 + 4,    0x05, false },
+        { "no F7 ending the last record",        19071,          0x00, false },
+        { "record 10 ending in a data byte",     149 * 10 + 148, 0x7f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto bytes = file;
+        bytes[c.offset] = (char) c.byte;
+
+        AutoBank target (2);
+        target.initialiseBank();
+        const auto before = target.getBankImage();
+
+        EXPECT_EQ (AutoBank::isBankFile (bytes.getData(), bytes.getSize()), c.accepted);
+        EXPECT_EQ (target.importRawBank (bytes.getData(), bytes.getSize()), c.accepted);
+        EXPECT_EQ (target.exportBankDumps() == file, c.accepted);
+        EXPECT_EQ (target.getBankImage() == before, ! c.accepted);
+    }
+
+    juce::MemoryBlock otherBytes (AutoBank::bankDumpsSize);
+    otherBytes.fillWith (0x41);
+    EXPECT_FALSE (AutoBank::isBankFile (otherBytes.getData(), otherBytes.getSize()));
+    EXPECT_FALSE (AutoBank::isBankFile (nullptr, AutoBank::bankDumpsSize));
+}
+
 TEST (AutoBankDefaults, InitialiseBankFillsEverySlotAndTheEditArray)
 {
     AutoBank bank (0);

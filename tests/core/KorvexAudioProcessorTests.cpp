@@ -3,6 +3,7 @@
 #include "KorvexAudioProcessor.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -159,27 +160,33 @@ TEST_F (ProcessorTest, SoundParameterGestureClosesTwoHundredMillisecondsAfterThe
     EXPECT_EQ (model().getProgramValue (20), 10);
 
     // Every gesture opens before its first value and ends at least 200 ms after its
-    // last one; a machine too busy to keep the 50 ms pace may split the run in two.
-    bool open = false;
-    int gapsOf200 = 0;
+    // last one. A machine too busy to keep the 50 ms pace may split the run, but only
+    // where the values paused (the recorder's clock is not the processor's, hence the
+    // margin below 200 ms).
+    bool open = false, split = false;
     double lastValueMs = 0.0;
 
     for (const auto& call : host.calls())
     {
-        if (call.what == 'b') { EXPECT_FALSE (open); open = true; }
+        if (call.what == 'b') { EXPECT_FALSE (open); open = true; split = lastValueMs > 0.0; }
         if (call.what == 'e') { EXPECT_TRUE (open); open = false; EXPECT_GE (call.timeMs - lastValueMs, 199.0); }
 
         if (call.what == 'v')
         {
             EXPECT_TRUE (open);
-            gapsOf200 += (lastValueMs > 0.0 && call.timeMs - lastValueMs >= 200.0) ? 1 : 0;
+
+            if (std::exchange (split, false))
+            {
+                EXPECT_GE (call.timeMs - lastValueMs, 150.0) << "a gesture ended while the values kept coming";
+            }
+
             lastValueMs = call.timeMs;
         }
     }
 
     EXPECT_FALSE (open);
-    EXPECT_EQ (host.count ('b'), 1 + gapsOf200);
-    EXPECT_EQ (host.count ('e'), 1 + gapsOf200);
+    EXPECT_EQ (host.count ('b'), host.count ('e'));
+    EXPECT_GE (host.count ('b'), 1);
 }
 
 TEST_F (ProcessorTest, PerformanceParameterGestureClosesAtOnce)

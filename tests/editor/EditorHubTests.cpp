@@ -522,10 +522,13 @@ TEST_F (EditorTest, SendingTheEditBufferOrAStoredProgramSendsOneDump)
     hub().sendProgram (true, 2, 5, program, true);
 
     EXPECT_EQ (model().getBank (2)->getProgram (5), program);
-    const auto heardNow = heard (1);
-    ASSERT_EQ (heardNow.size(), 1u);
-    EXPECT_EQ (heardNow[0].size(), SysexMessages::programDumpSize);
-    EXPECT_EQ (heardNow[0], toBytes (model().getBank (2)->buildProgramDump (5, 5, 0)));
+
+    // The dump goes out while its bank is selected on the synthesizer, then the current bank is again.
+    const auto heardNow = heard (5);
+    ASSERT_EQ (heardNow.size(), 5u);
+    EXPECT_EQ (heardNow[2].size(), SysexMessages::programDumpSize);
+    EXPECT_EQ (heardNow, (std::vector<Bytes> { { 0xb0, 0, 0 }, { 0xb0, 32, 2 }, toBytes (model().getBank (2)->buildProgramDump (5, 5, 0)),
+                                              { 0xb0, 0, 0 }, { 0xb0, 32, 0 } }));
 
     // Not a slot: nothing is stored and nothing sent.
     synth.clearReceived();

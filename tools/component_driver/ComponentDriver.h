@@ -28,6 +28,10 @@ public:
     void enter();
     void exit();
 
+    /** The pointer enters or leaves at this position. */
+    void enter (juce::Point<int> position)   { lastPosition = position; enter(); }
+    void exit (juce::Point<int> position)    { lastPosition = position; exit(); }
+
     /** Delivers messages and timers for about this long. */
     static void pump (int milliseconds);
 

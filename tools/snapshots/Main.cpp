@@ -1,10 +1,12 @@
-// Renders the editor and a sheet of every control to PNG files in the folder
-// given on the command line, without a display.
+// Renders the editor, its overlays, the tool bar and a sheet of every control to
+// PNG files in the folder given on the command line, without a display.
 
 #include "ControlSheet.h"
 
 #include "KorvexAudioProcessor.h"
+#include "KorvexAudioProcessorEditor.h"
 #include "KorvexLookAndFeel.h"
+#include "MainComp.h"
 
 #include <iostream>
 
@@ -24,7 +26,9 @@ bool writeSnapshot (juce::Component& component, const juce::File& file)
     return ok;
 }
 
-bool writeEditor (const juce::File& folder, int width, int height)
+/** The editor at a size, with what a scene opens over its panels. */
+bool writeEditor (const juce::File& folder, const juce::String& name, int width, int height,
+                  const std::function<void (MainComp&)>& scene = {})
 {
     KorvexAudioProcessor processor;
     processor.editorWidth = width;
@@ -33,7 +37,21 @@ bool writeEditor (const juce::File& folder, int width, int height)
     // The panels, not the start-up About box over them.
     processor.getModel().aboutShown = true;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    return writeSnapshot (*editor, folder.getChildFile ("editor-" + juce::String (width) + "x" + juce::String (height) + ".png"));
+
+    if (scene)
+        scene (*dynamic_cast<KorvexAudioProcessorEditor&> (*editor).getMainComp());
+
+    return writeSnapshot (*editor, folder.getChildFile (name + "-" + juce::String (width) + "x" + juce::String (height) + ".png"));
+}
+
+/** The tool bar alone, wider than its artwork, with the status text. */
+bool writeToolbar (const juce::File& folder)
+{
+    AppBar toolbar;
+    toolbar.setSize (1700, AppBar::height);
+    toolbar.channelLabel->setText ("Chan: 16");
+    toolbar.setStatusText (MainComp::onlineText);
+    return writeSnapshot (toolbar, folder.getChildFile ("toolbar-1700.png"));
 }
 }
 
@@ -71,7 +89,59 @@ int main (int argc, char** argv)
         }
 
         for (const auto size : { juce::Point<int> (978, 480), juce::Point<int> (1279, 628), juce::Point<int> (1505, 739) })
-            ok = writeEditor (folder, size.x, size.y) && ok;
+            ok = writeEditor (folder, "editor", size.x, size.y) && ok;
+
+        ok = writeToolbar (folder) && ok;
+
+        for (const auto size : { juce::Point<int> (978, 480), juce::Point<int> (1505, 739) })
+        {
+            ok = writeEditor (folder, "about", size.x, size.y, [] (MainComp& hub)
+            {
+                hub.showPanel (PanelId::about, true, 0);
+            }) && ok;
+
+            // Receiving bank C, half way.
+            ok = writeEditor (folder, "progress", size.x, size.y, [] (MainComp& hub)
+            {
+                hub.startBankTransfer (TransferMode::receiveBank, 2);
+                hub.getProgressBox()->setProgress (63, "C:64");
+            }) && ok;
+
+            ok = writeEditor (folder, "host-slot", size.x, size.y, [] (MainComp& hub)
+            {
+                hub.showPanel (PanelId::hostSlotDialog, true, 5);
+            }) && ok;
+
+            // Bank C listed from C:041.
+            const auto showBankPanel = [] (MainComp& hub)
+            {
+                hub.showPanel (PanelId::bankPanel, true);
+                hub.showBankInGrid (StsGrid::bankView, 2);
+                hub.getBankComp().grid.selectAndReveal (40);
+            };
+
+            ok = writeEditor (folder, "bank-panel", size.x, size.y, showBankPanel) && ok;
+
+            ok = writeEditor (folder, "library-view", size.x, size.y, [&] (MainComp& hub)
+            {
+                showBankPanel (hub);
+                auto& bankPanel = hub.getBankComp();
+                bankPanel.changeListenerCallback (bankPanel.libraryButton.get());
+            }) && ok;
+
+            ok = writeEditor (folder, "write-dialog", size.x, size.y, [&] (MainComp& hub)
+            {
+                showBankPanel (hub);
+                hub.showPanel (PanelId::writeDialog, true);
+            }) && ok;
+
+            ok = writeEditor (folder, "rename", size.x, size.y, [] (MainComp& hub)
+            {
+                hub.showPanel (PanelId::writeDialog, true);
+                auto& dialog = *hub.getWriteSnd();
+                dialog.openRenameDialog (dialog.lcd.name);
+            }) && ok;
+        }
     }
 
     home.deleteRecursively();

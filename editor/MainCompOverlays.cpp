@@ -1,0 +1,207 @@
+// The hub's panel switching and its overlays: the About box, the host-program
+// slot dialog and the keyboard panel, and the one switch through which every
+// panel and overlay opens and closes.
+
+#include "MainComp.h"
+
+void MainComp::showPanel (PanelId target, bool open, int argument)
+{
+    switch (target)
+    {
+        case PanelId::about:
+            if (open)
+                openAbout (argument);
+            else
+                closeAbout();
+            break;
+
+        case PanelId::hostSlotDialog:
+            model.hostSlotOpen = open;
+
+            // The dialog itself closes through closeHostSlotDialog.
+            if (open)
+                openHostSlotDialog (argument);
+            break;
+
+        case PanelId::keyboard:         showKeyboardPanel (open); break;
+        case PanelId::advancedPanel:    showAdvancedPanel (open); break;
+        case PanelId::writeDialog:      showWriteDialog (open); break;
+
+        case PanelId::bankPanel:
+            // The bank panel takes the advanced panel's place beside the editor panel.
+            if (advancedOpen)
+                showAdvancedPanel (false);
+
+            showBankPanel (open);
+            break;
+
+        // The MIDI settings open and close here.
+        case PanelId::midiSetup:
+            break;
+    }
+}
+
+bool MainComp::isPanelOpen (PanelId target) const
+{
+    switch (target)
+    {
+        case PanelId::about:            return aboutOpen;
+        case PanelId::hostSlotDialog:   return model.hostSlotOpen;
+        case PanelId::keyboard:         return keyboardShown;
+        case PanelId::advancedPanel:    return advancedOpen;
+        case PanelId::bankPanel:        return bankPanelOpen;
+        case PanelId::writeDialog:      return writeDialogOpen;
+
+        // The MIDI settings tell whether they are open here.
+        case PanelId::midiSetup:
+            return false;
+    }
+
+    return false;
+}
+
+void MainComp::bringToFront (juce::Component& child)
+{
+    child.setAlwaysOnTop (false);
+    child.setAlwaysOnTop (true);
+}
+
+void MainComp::layoutOverlays()
+{
+    // Each covers the whole editor, however the window is resized while it is open.
+    for (auto* overlay : { static_cast<juce::Component*> (aboutPanel.get()), static_cast<juce::Component*> (progBar.get()),
+                           static_cast<juce::Component*> (hostSlotDialog.get()) })
+        if (overlay != nullptr)
+            overlay->setBounds (getLocalBounds());
+}
+
+//==============================================================================
+void MainComp::showStartupAbout()
+{
+    // Once per processor: later editors open without it.
+    if (model.aboutShown)
+        return;
+
+    showPanel (PanelId::about, ! aboutOpen, startupAboutDelayMs);
+    model.aboutShown = true;
+}
+
+void MainComp::openAbout (int closeDelayMs)
+{
+    aboutOpen = true;
+    aboutPanel = std::make_unique<AboutPanel> (versionText, closeDelayMs);
+    addAndMakeVisible (*aboutPanel);
+    aboutPanel->setBounds (getLocalBounds());
+    aboutPanel->setAlwaysOnTop (true);
+
+    // The hub stays its only listener: it deletes the box from the box's own message.
+    aboutPanel->addChangeListener (this);
+    aboutPanel->enterModalState (true);
+}
+
+void MainComp::closeAbout()
+{
+    aboutOpen = false;
+
+    if (aboutPanel != nullptr)
+    {
+        aboutPanel->stopCloseTimer();
+        aboutPanel->setVisible (false);
+        aboutPanel->exitModalState (0);
+        aboutPanel = nullptr;
+    }
+
+    // A connection check shown at start-up closes with the About box here.
+}
+
+//==============================================================================
+void MainComp::openHostSlotDialog (int slot)
+{
+    hostSlotDialog = std::make_unique<UpdHostCont> (slot, model.getEditHolder().getProgramName (slot), getWidth(), getHeight());
+    addAndMakeVisible (*hostSlotDialog);
+    model.hostSlotOpen = true;
+    bringToFront (*hostSlotDialog);
+    hostSlotDialog->okButton->addChangeListener (this);
+    hostSlotDialog->cancelButton->addChangeListener (this);
+    hostSlotDialog->enterModalState (true);
+}
+
+void MainComp::closeHostSlotDialog (int slot)
+{
+    if (slot >= 0)
+        model.getEditHolder().storeEditBuffer (slot);
+
+    model.hostSlotOpen = false;
+
+    if (hostSlotDialog != nullptr)
+    {
+        hostSlotDialog->exitModalState (0);
+        hostSlotDialog = nullptr;
+    }
+}
+
+void MainComp::showCurrentHostProgram()
+{
+    if (hostSlotDialog == nullptr)
+        return;
+
+    const int slot = model.hostProgram;
+    hostSlotDialog->setSlot (slot, model.getEditHolder().getProgramName (slot));
+}
+
+//==============================================================================
+void MainComp::showKeyboardPanel (bool open)
+{
+    keyboardShown = open;
+    bringToFront (*keyBrd);
+    keyBrd->setVisible (open);
+    layoutChildren();
+}
+
+void MainComp::showAdvancedPanel (bool open)
+{
+    // The advanced panel never opens beside the bank panel.
+    if (bankPanelOpen && open)
+        return;
+
+    advancedOpen = open;
+    editorPanel->setVisible (! open);
+
+    // The advanced panel is shown or hidden here.
+    layoutChildren();
+}
+
+//==============================================================================
+bool MainComp::handleOverlayChange (juce::ChangeBroadcaster* source)
+{
+    if (aboutPanel != nullptr && source == aboutPanel.get())
+    {
+        showPanel (PanelId::about, ! aboutOpen);
+        return true;
+    }
+
+    if (progBar != nullptr && source == progBar->cancelButton.get())
+    {
+        if (model.transferActive)
+            finishTransfer();
+
+        return true;
+    }
+
+    if (hostSlotDialog != nullptr && model.hostSlotOpen)
+    {
+        if (source == hostSlotDialog->cancelButton.get())
+        {
+            closeHostSlotDialog (-1);
+            return true;
+        }
+
+        if (source == hostSlotDialog->okButton.get())
+        {
+            closeHostSlotDialog (hostSlotDialog->getSlot());
+            return true;
+        }
+    }
+
+    return false;
+}

@@ -1,0 +1,99 @@
+#include "BankComp.h"
+#include "LibrarianParts.h"
+
+using namespace LibrarianParts;
+
+namespace
+{
+    std::unique_ptr<StsBut> makeUseLoadedDataButton()
+    {
+        auto button = makeButton ("Use Loaded Data", 99, StsButStyle::lockToggle, { 52, 21, 100, 15 });
+        button->textColour = juce::Colour (0xfffefefe);
+        button->fontHeight = 10.0f;
+        button->setTooltip ("Selected presets will be automatically sent to Orvalen");
+        return button;
+    }
+}
+
+BankComp::BankComp()
+    : useLoadedDataButton (makeUseLoadedDataButton()),
+      categoryButton (makeCategoryButton (336)),
+      fileButton (makeMenuButton ("FILE", 0)),
+      midiButton (makeMenuButton ("MIDI", 1)),
+      presetsButton (makeMenuButton ("PRESETS", 2)),
+      libraryButton (makeMenuButton ("LIBRARY", 3)),
+      okButton (makeOffPanelOkButton()),
+      background (panelPicture())
+{
+    setBufferedToImage (true);
+    setOpaque (true);
+    makeBankButtons (bankButtons, 75);
+
+    addAndMakeVisible (*useLoadedDataButton);
+
+    for (auto* button : bankButtons)
+        addAndMakeVisible (button);
+
+    for (auto* button : { categoryButton.get(), fileButton.get(), midiButton.get(), presetsButton.get(),
+                          libraryButton.get(), okButton.get() })
+        addAndMakeVisible (button);
+
+    addGrid (*this, grid, { 170, 70, 270, 324 });
+    addChildComponent (libComp);
+
+    listenToChildren (*this, *this);
+
+    setSize (panelWidth, panelHeight);
+}
+
+void BankComp::paint (juce::Graphics& g)
+{
+    paintPanel (g, background);
+}
+
+void BankComp::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    const auto bank = bankButtons.indexOf (dynamic_cast<StsBut*> (source));
+
+    if (bank >= 0)
+    {
+        viewMode = StsGrid::bankView;
+        viewValue = bank;
+        panelCode = BankPanelCode::showView;
+    }
+    else if (source == categoryButton.get())
+    {
+        viewMode = StsGrid::categoryView;
+        viewValue = 0;
+        panelCode = BankPanelCode::showView;
+    }
+    else if (source == fileButton.get())
+    {
+        panelCode = BankPanelCode::bankFileMenu;
+    }
+    else if (source == midiButton.get())
+    {
+        panelCode = BankPanelCode::bankTransferMenu;
+    }
+    else if (source == presetsButton.get())
+    {
+        panelCode = BankPanelCode::factoryMenu;
+    }
+    else if (source == libraryButton.get())
+    {
+        // The library view covers the panel from now on; no one is told.
+        libComp.setTopLeftPosition (0, 0);
+        libComp.setVisible (true);
+        return;
+    }
+    else if (source == useLoadedDataButton.get())
+    {
+        panelCode = BankPanelCode::useLoadedData;
+    }
+    else
+    {
+        return;
+    }
+
+    sendChangeMessage();
+}

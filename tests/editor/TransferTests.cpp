@@ -1,0 +1,353 @@
+#include "TransferTesting.h"
+
+using namespace Heard;
+
+namespace
+{
+    std::vector<ProgramRecord> programsOf (const AutoBank& bank)
+    {
+        std::vector<ProgramRecord> programs;
+
+        for (int slot = 0; slot < 128; ++slot)
+            programs.push_back (bank.getProgram (slot));
+
+        return programs;
+    }
+
+    std::vector<ProgramRecord> programsOf (const SimulatedSynth& synth, int bank)
+    {
+        std::vector<ProgramRecord> programs;
+
+        for (int slot = 0; slot < 128; ++slot)
+            programs.push_back (synth.getProgram (bank, slot));
+
+        return programs;
+    }
+}
+
+class TransferTest : public EditorTest
+{
+protected:
+    TransferTest()
+    {
+        settle();
+        synth.clearReceived();
+    }
+
+    bool transferFlagsClear()
+    {
+        return ! model().transferActive && ! model().receivingBank && ! model().transferTimerOn
+            && model().transferMode == TransferMode::none;
+    }
+
+    /** Starts a transmit and takes its pacing over: each step() is one tick. */
+    void startTransmit (int mode, int bank)
+    {
+        hub().startBankTransfer (mode, bank);
+        hub().getAppBar().stopTimer();
+    }
+
+    void step (int ticks = 1)
+    {
+        for (int i = 0; i < ticks; ++i)
+            hub().transferTimerStep();
+    }
+
+    void clickCancel()
+    {
+        ASSERT_NE (hub().getProgressBox(), nullptr);
+        clickButton (*hub().getProgressBox()->cancelButton);
+    }
+};
+
+//==============================================================================
+TEST_F (TransferTest, ReceivingBankCAsksForEachProgramAfterTheLastAnswerAndReturnsToTheSavedBank)
+{
+    model().currentProgram = 17;
+    hub().startBankTransfer (TransferMode::receiveBank, 2);
+
+    auto* box = hub().getProgressBox();
+    ASSERT_NE (box, nullptr);
+    EXPECT_TRUE (box->isCurrentlyModal());
+    EXPECT_TRUE (box->cancelButton->isVisible());
+
+    ASSERT_TRUE (waitUntil ([this] { return hub().getProgressBox() == nullptr; }));
+
+    std::vector<Bytes> expected { controller (0, 0), controller (32, 2) };
+
+    for (int program = 0; program < 128; ++program)
+        expected.push_back (programRequest (program));
+
+    expected.insert (expected.end(), { controller (0, 0), controller (32, 0), programChange (17) });
+    EXPECT_EQ (heardAfterSettling(), expected);
+
+    EXPECT_EQ (programsOf (*model().getBank (2)), programsOf (synth, 2));
+    EXPECT_TRUE (transferFlagsClear());
+    EXPECT_EQ (model().currentBank, 2) << "the model keeps the bank it received";
+    EXPECT_EQ (synth.getCurrentBank(), 0);
+}
+
+TEST_F (TransferTest, AReceiveThatIsNoLongerAnsweredWaitsForCancelAndKeepsWhatCame)
+{
+    const auto before = programsOf (*model().getBank (2));
+
+    SimulatedSynth::Faults faults;
+    faults.answerLimit = 40;
+    synth.setFaults (faults);
+
+    hub().startBankTransfer (TransferMode::receiveBank, 2);
+    ASSERT_TRUE (waitUntil ([this] { return synth.getNumRequests() == 41; }));
+    settle (200);
+
+    ASSERT_NE (hub().getProgressBox(), nullptr) << "no time-out";
+    EXPECT_EQ (hub().getProgressBox()->getText(), "C:40");
+    EXPECT_EQ (hub().getProgressBox()->getValue(), 39);
+    EXPECT_EQ (synth.getNumRequests(), 41);
+
+    clickCancel();
+    EXPECT_EQ (hub().getProgressBox(), nullptr);
+    EXPECT_TRUE (transferFlagsClear());
+
+    const auto after = programsOf (*model().getBank (2));
+    const auto synths = programsOf (synth, 2);
+
+    for (int slot = 0; slot < 128; ++slot)
+        EXPECT_EQ (after[(size_t) slot], slot < 40 ? synths[(size_t) slot] : before[(size_t) slot]) << slot;
+
+    const auto restore = only (heardAfterSettling(), [] (const Bytes& m) { return ! isSysex (m); });
+    EXPECT_EQ (restore, (std::vector<Bytes> { controller (0, 0), controller (32, 2), controller (0, 0), controller (32, 0), programChange (0) }));
+}
+
+TEST_F (TransferTest, AReceiveShowsEachProgramAsBankLetterAndNumber)
+{
+    SimulatedSynth::Faults silent;
+    silent.silent = true;
+    synth.setFaults (silent);
+    hub().startBankTransfer (TransferMode::receiveBank, 2);
+
+    struct Case { int bank, program; const char* text; };
+    const Case cases[] = { { 2, 0, "C:1" }, { 2, 11, "C:12" }, { 2, 127, "C:128" }, { 6, 63, "G:64" } };
+
+    for (const auto& c : cases)
+    {
+        model().postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::bankProgramStored, c.bank * 256 + c.program));
+        settle (10);
+        ASSERT_NE (hub().getProgressBox(), nullptr);
+        EXPECT_EQ (hub().getProgressBox()->getText(), c.text);
+        EXPECT_EQ (hub().getProgressBox()->getValue(), c.program);
+    }
+}
+
+//==============================================================================
+TEST_F (TransferTest, TransmittingAllBanksSendsBanksAToGEachAfterItsBankSelect)
+{
+    // The synthesizer's banks start out unlike the plug-in's.
+    ASSERT_NE (programsOf (synth, 3), programsOf (*model().getBank (3)));
+    model().currentProgram = 4;
+
+    startTransmit (TransferMode::transmitAllBanks, 0);
+    ASSERT_NE (hub().getProgressBox(), nullptr);
+    EXPECT_TRUE (model().transferTimerOn);
+
+    step (7 * 128 - 1);
+    EXPECT_EQ (hub().getProgressBox()->getText(), "G:127");
+    step();
+    EXPECT_EQ (hub().getProgressBox(), nullptr) << "finished after G:128";
+    EXPECT_TRUE (transferFlagsClear());
+
+    std::vector<Bytes> expected;
+
+    for (int bank = 0; bank < 7; ++bank)
+    {
+        expected.insert (expected.end(), { controller (0, 0), controller (32, bank) });
+
+        for (int program = 0; program < 128; ++program)
+            expected.push_back (programDump (*model().getBank (bank), program));
+    }
+
+    expected.insert (expected.end(), { controller (0, 0), controller (32, 0), programChange (4) });
+    EXPECT_EQ (heard (expected.size()), expected);
+
+    for (int bank = 0; bank < 7; ++bank)
+        EXPECT_EQ (programsOf (synth, bank), programsOf (*model().getBank (bank))) << bank;
+
+    EXPECT_EQ (model().currentBank, 6) << "the model keeps the last bank transferred";
+}
+
+TEST_F (TransferTest, ABankSelectFromTheSynthMidTransmitChangesNothingSent)
+{
+    startTransmit (TransferMode::transmitBank, 1);
+    step (50);
+
+    synth.send (juce::MidiMessage::controllerEvent (1, 32, 5));
+    ASSERT_TRUE (waitUntil ([this] { return model().currentBank == 5; }));
+
+    step (78);
+    EXPECT_EQ (hub().getProgressBox(), nullptr);
+
+    const auto dumps = only (heardAfterSettling(), isSysex);
+    ASSERT_EQ (dumps.size(), 128u);
+
+    for (int program = 0; program < 128; ++program)
+        EXPECT_EQ (dumps[(size_t) program], programDump (*model().getBank (1), program)) << program;
+}
+
+TEST_F (TransferTest, ATickDeliveredAfterCancelOrTheFinishSendsNothing)
+{
+    startTransmit (TransferMode::transmitBank, 0);
+    step (3);
+    clickCancel();
+    EXPECT_EQ (hub().getProgressBox(), nullptr);
+    EXPECT_TRUE (transferFlagsClear());
+    heardAfterSettling();
+    synth.clearReceived();
+
+    // A tick that was queued before the CANCEL arrives after it.
+    hub().getAppBar().timerCallback();
+    settle();
+    step();
+    EXPECT_TRUE (heardAfterSettling().empty());
+
+    startTransmit (TransferMode::transmitBank, 0);
+    step (128);
+    ASSERT_EQ (hub().getProgressBox(), nullptr);
+    heardAfterSettling();
+    synth.clearReceived();
+
+    step();
+    EXPECT_TRUE (heardAfterSettling().empty()) << "no repeated finish";
+}
+
+TEST_F (TransferTest, WithTheOutputClosedATransmitSendsNothingAndEndsAfter128Ticks)
+{
+    ports().closeDevice (false, ports().getSelectedOutput());
+    startTransmit (TransferMode::transmitAllBanks, 0);
+
+    step (128);
+    ASSERT_NE (hub().getProgressBox(), nullptr);
+    EXPECT_EQ (hub().getProgressBox()->getValue(), 0) << "no progress shown";
+    step();
+    EXPECT_EQ (hub().getProgressBox(), nullptr);
+    EXPECT_TRUE (transferFlagsClear());
+}
+
+TEST_F (TransferTest, ATransferStartsOnlyForABankOfTheModelAndOnlyOneAtATime)
+{
+    for (const auto bank : { -1, 8, 20 })
+    {
+        hub().startBankTransfer (TransferMode::receiveBank, bank);
+        EXPECT_EQ (hub().getProgressBox(), nullptr) << bank;
+    }
+
+    hub().startBankTransfer (77, 0);
+    EXPECT_EQ (hub().getProgressBox(), nullptr);
+
+    startTransmit (TransferMode::transmitBank, 3);
+    auto* first = hub().getProgressBox();
+    hub().startBankTransfer (TransferMode::receiveBank, 4);
+    hub().startAutomationSend();
+    EXPECT_EQ (hub().getProgressBox(), first);
+    EXPECT_EQ (model().transferMode, TransferMode::transmitBank);
+    EXPECT_FALSE (model().receivingBank);
+    EXPECT_EQ (model().transferBank, 3);
+    hub().finishTransfer();
+
+    // Nor while an automation send waits for its first tick.
+    hub().startAutomationSend();
+    hub().startBankTransfer (TransferMode::receiveBank, 4);
+    EXPECT_EQ (hub().getProgressBox(), nullptr);
+    EXPECT_FALSE (model().receivingBank);
+}
+
+//==============================================================================
+TEST_F (TransferTest, TheAutomationSendGivesTheHostEachValueOnceInOrderAndTheSynthNothing)
+{
+    // Release on, in the model and on its knob.
+    model().setProgramValue (67, 1);
+    hub().refreshProgramDisplay();
+    settle();
+    host.clear();
+
+    hub().startAutomationSend();
+    hub().getAppBar().stopTimer();
+    EXPECT_TRUE (model().transferTimerOn);
+
+    step();
+    ASSERT_NE (hub().getProgressBox(), nullptr) << "the box opens on the first tick";
+    EXPECT_FALSE (hub().getProgressBox()->cancelButton->isVisible());
+
+    step (155);
+    settle();
+    ASSERT_NE (hub().getProgressBox(), nullptr);
+    EXPECT_EQ (hub().getProgressBox()->getValue(), 102);
+    step();
+    EXPECT_EQ (hub().getProgressBox(), nullptr) << "closed on the 157th tick";
+    EXPECT_TRUE (transferFlagsClear());
+    settle();
+
+    std::vector<int> values;
+
+    for (const auto& call : host.calls())
+        if (call.what == 'v')
+            values.push_back (call.index);
+
+    std::vector<int> expected (52);
+    std::iota (expected.begin(), expected.end(), 0);
+    EXPECT_EQ (values, expected);
+    EXPECT_TRUE (host.has (50, 1.0f)) << "value 67 carries the Release knob";
+
+    EXPECT_TRUE (heardAfterSettling (100).empty());
+}
+
+//==============================================================================
+TEST_F (TransferTest, WritingToC006StoresItThereInTheModelAndTheSynthOnly)
+{
+    const auto synthA006 = synth.getProgram (0, 5);
+    auto& editBuffer = model().getEditHolder();
+    editBuffer.setEditProgram (model().getBank (4)->getProgram (9));
+
+    hub().writeProgramToSlot (editBuffer.getEditProgram(), "Warm", 5, 2, 5);
+
+    const auto written = editBuffer.getEditProgram();
+    EXPECT_EQ (editBuffer.getEditBufferName().trimEnd(), "Warm");
+    EXPECT_EQ (editBuffer.getEditCategory(), 5);
+    EXPECT_EQ (model().getBank (2)->getProgram (5), written);
+
+    const std::vector<Bytes> expected { controller (0, 0), controller (32, 2), programDump (*model().getBank (2), 5),
+                                        controller (0, 0), controller (32, 0) };
+    EXPECT_EQ (heard (expected.size()), expected);
+    EXPECT_EQ (heardAfterSettling(), expected) << "and no program change";
+
+    EXPECT_EQ (synth.getProgram (2, 5), written);
+    EXPECT_EQ (synth.getProgram (0, 5), synthA006);
+    EXPECT_EQ (synth.getCurrentBank(), model().currentBank);
+    EXPECT_EQ (panel().lcd->name.trimEnd(), "Warm") << "the display shows what was written";
+}
+
+//==============================================================================
+TEST_F (TransferTest, AStaleEndOfReceiveAfterTheEditorWasReopenedSendsNothing)
+{
+    SimulatedSynth::Faults slow;
+    slow.answerDelayMs = 2;
+    synth.setFaults (slow);
+    hub().startBankTransfer (TransferMode::receiveBank, 3);
+
+    // Closed mid-receive: the synthesizer goes on answering to the end.
+    ASSERT_TRUE (waitUntil ([this] { return synth.getNumRequests() > 10; }));
+    editor.reset();
+    ASSERT_TRUE (waitUntil ([this] { return synth.getNumRequests() == 128; }));
+    settle (100);
+
+    editor = openEditorWithoutAbout (*processor);
+    EXPECT_FALSE (model().transferActive);
+    heardAfterSettling();
+    synth.clearReceived();
+
+    // Any new event lets the new hub read the old ones, the end of the receive among them.
+    model().postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::sysexReceived, 0));
+    settle (100);
+
+    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_EQ (hub().getProgressBox(), nullptr);
+    EXPECT_EQ (synth.getCurrentBank(), 3);
+}
