@@ -38,6 +38,11 @@ void MainComp::createChildren()
     addAndMakeVisible (editorPanel.get());
     editorPanel->setBounds (0, toolBarHeight, baseWidth, EditorPanel::baseHeight);
 
+    advCont = std::make_unique<AdvCont>();
+    addChildComponent (advCont.get());
+    advCont->setBounds (0, 0, 988, 443);
+    advCont->okButton->addChangeListener (this);
+
     keyBrd = std::make_unique<KeyBrd>();
     addAndMakeVisible (keyBrd.get());
     keyBrd->setAlwaysOnTop (true);
@@ -62,6 +67,11 @@ void MainComp::createChildren()
     showStartupAbout();
 
     model.addListener (this);
+
+    // A check that an earlier editor showed is not shown again by this one.
+    if (model.settingsMissing && ! model.synthAnswered)
+        showConnectionCheck (! model.connectionCheckOpen);
+
     model.editorBuilt = true;
 }
 
@@ -74,6 +84,7 @@ void MainComp::listenToPanelControls()
         editorPanel->controls[i]->addChangeListener (this);
 
     editorPanel->lcd->addChangeListener (this);
+    listenToAdvancedPanel();
 }
 
 //==============================================================================
@@ -109,7 +120,7 @@ void MainComp::layoutChildren()
     if (bankPanelOpen)
         placeEditorPanel (bankPanelWidth);
     else if (advancedOpen)
-        editorPanel->setVisible (false);
+        layoutAdvancedPanel();
     else
         placeEditorPanel (0);
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "AboutPanel.h"
+#include "AdvCont.h"
 #include "AppBar.h"
 #include "BankComp.h"
 #include "EditorPanel.h"
 #include "FileMan.h"
 #include "KeyBrd.h"
+#include "MIDI_Setup.h"
+#include "MIDI_scan.h"
 #include "MidiCntrState.h"
 #include "PanelId.h"
 #include "ProgBar.h"
@@ -309,6 +312,41 @@ private:
 
     //==============================================================================
     // Advanced panel, MIDI settings and connection check (MainCompAdvanced.cpp, MainCompMidiSetup.cpp)
+public:
+    /** Shows a new connection check and starts its retries, or removes the one shown. */
+    void showConnectionCheck (bool show);
+
+    /** Acts on a SetupCommand of the MIDI settings. */
+    void handleMidiSetupCommand (int code, int value);
+
+    AdvCont& getAdvancedPanel() const noexcept          { return *advCont; }
+    MIDI_Setup* getMidiSetup() const noexcept           { return midiSetup.get(); }
+    MIDI_scan* getConnectionCheck() const noexcept      { return midiScan.get(); }
+
+    /** Where the connection check shows its face, over the editor panel. */
+    static constexpr int connectionCheckTop = 200;
+
+private:
+    /** Opens the MIDI settings filled in from the ports and the model and asks the
+        synthesizer for its edit buffer; closing writes the port-names file. */
+    void showMidiSetup (bool open);
+
+    bool handleAdvancedPanelChange (juce::ChangeBroadcaster*);
+    bool handleMidiSetupChange (juce::ChangeBroadcaster*);
+    bool handleConnectionCheckChange (juce::ChangeBroadcaster*);
+
+    void handleAdvancedControl (StsCont& control);
+    void applyEnvelopeToKnobs (const Envel& envelope);
+    void listenToAdvancedPanel();
+    void layoutAdvancedPanel();
+    void layoutMidiOverlays();
+    void showPortsInMidiSetup();
+    void placeConnectionCheck();   // centred over the editor panel
+
+    std::unique_ptr<AdvCont> advCont;
+    std::unique_ptr<MIDI_Setup> midiSetup;
+    bool midiSetupOpen = false;
+    std::unique_ptr<MIDI_scan> midiScan;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

@@ -18,6 +18,9 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         &MainComp::handleOverlayChange,
         &MainComp::handleBankPanelChange,
         &MainComp::handleWriteDialogChange,
+        &MainComp::handleAdvancedPanelChange,
+        &MainComp::handleMidiSetupChange,
+        &MainComp::handleConnectionCheckChange,
     };
 
     for (auto handler : handlers)

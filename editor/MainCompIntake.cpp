@@ -160,7 +160,15 @@ void MainComp::showControlValue (StsCont& control, int value)
 {
     control.setValueAndText (value, parameterText (control.displayParam, value));
 
-    // The advanced panel's envelope editors follow the envelope knobs 37 to 44 here.
+    // The advanced panel's envelope editors follow the envelope knobs.
+    constexpr int filterAttack = 37, volumeAttack = 41, volumeRelease = 44;
+    const auto index = control.paramIndex;
+
+    if (index >= filterAttack && index <= volumeRelease)
+    {
+        auto& envelope = index < volumeAttack ? *advCont->filterEnvelope : *advCont->volumeEnvelope;
+        envelope.setStage ((index - filterAttack) % 4, value);
+    }
 }
 
 void MainComp::refreshProgramDisplay()
@@ -174,8 +182,7 @@ void MainComp::refreshProgramDisplay()
 
     model.setAssignableControllers (values);
     editorPanel->setValues (values);
-
-    // The advanced panel loads the same values here.
+    advCont->setValues (values);
 
     for (auto* knob : { keyBrd->releaseSwitch.get(), keyBrd->glideSwitch.get() })
     {

@@ -26,6 +26,7 @@ void MainComp::showPanel (PanelId target, bool open, int argument)
         case PanelId::keyboard:         showKeyboardPanel (open); break;
         case PanelId::advancedPanel:    showAdvancedPanel (open); break;
         case PanelId::writeDialog:      showWriteDialog (open); break;
+        case PanelId::midiSetup:        showMidiSetup (open); break;
 
         case PanelId::bankPanel:
             // The bank panel takes the advanced panel's place beside the editor panel.
@@ -33,10 +34,6 @@ void MainComp::showPanel (PanelId target, bool open, int argument)
                 showAdvancedPanel (false);
 
             showBankPanel (open);
-            break;
-
-        // The MIDI settings open and close here.
-        case PanelId::midiSetup:
             break;
     }
 }
@@ -51,10 +48,7 @@ bool MainComp::isPanelOpen (PanelId target) const
         case PanelId::advancedPanel:    return advancedOpen;
         case PanelId::bankPanel:        return bankPanelOpen;
         case PanelId::writeDialog:      return writeDialogOpen;
-
-        // The MIDI settings tell whether they are open here.
-        case PanelId::midiSetup:
-            return false;
+        case PanelId::midiSetup:        return midiSetupOpen;
     }
 
     return false;
@@ -73,6 +67,8 @@ void MainComp::layoutOverlays()
                            static_cast<juce::Component*> (hostSlotDialog.get()) })
         if (overlay != nullptr)
             overlay->setBounds (getLocalBounds());
+
+    layoutMidiOverlays();
 }
 
 //==============================================================================
@@ -111,7 +107,9 @@ void MainComp::closeAbout()
         aboutPanel = nullptr;
     }
 
-    // A connection check shown at start-up closes with the About box here.
+    // A connection check shown at start-up closes with the About box.
+    if (model.connectionCheckOpen)
+        showConnectionCheck (false);
 }
 
 //==============================================================================
@@ -166,8 +164,7 @@ void MainComp::showAdvancedPanel (bool open)
 
     advancedOpen = open;
     editorPanel->setVisible (! open);
-
-    // The advanced panel is shown or hidden here.
+    advCont->setVisible (open);
     layoutChildren();
 }
 

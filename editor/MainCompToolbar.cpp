@@ -73,5 +73,6 @@ void MainComp::showStatusText (const juce::String& text)
 {
     appBar->setStatusText (text);
 
-    // The MIDI settings overlay, while open, shows the same text in its status label here.
+    if (midiSetupOpen && midiSetup != nullptr)
+        midiSetup->statusLabel->setText (text);
 }

@@ -53,6 +53,16 @@ bool writeToolbar (const juce::File& folder)
     toolbar.setStatusText (MainComp::onlineText);
     return writeSnapshot (toolbar, folder.getChildFile ("toolbar-1700.png"));
 }
+
+void showConnectionCheckFace (MainComp& hub)
+{
+    hub.showConnectionCheck (true);
+    auto& check = *hub.getConnectionCheck();
+
+    // No synthesizer answers here: step the retries until the box gives up.
+    while (! check.notConnected)
+        check.timerCallback();
+}
 }
 
 int main (int argc, char** argv)
@@ -89,7 +99,13 @@ int main (int argc, char** argv)
         }
 
         for (const auto size : { juce::Point<int> (978, 480), juce::Point<int> (1279, 628), juce::Point<int> (1505, 739) })
+        {
             ok = writeEditor (folder, "editor", size.x, size.y) && ok;
+            ok = writeEditor (folder, "advanced", size.x, size.y, [] (MainComp& hub)
+            {
+                hub.showPanel (PanelId::advancedPanel, true);
+            }) && ok;
+        }
 
         ok = writeToolbar (folder) && ok;
 
@@ -110,6 +126,11 @@ int main (int argc, char** argv)
             ok = writeEditor (folder, "host-slot", size.x, size.y, [] (MainComp& hub)
             {
                 hub.showPanel (PanelId::hostSlotDialog, true, 5);
+            }) && ok;
+
+            ok = writeEditor (folder, "midi-settings", size.x, size.y, [] (MainComp& hub)
+            {
+                hub.showPanel (PanelId::midiSetup, true);
             }) && ok;
 
             // Bank C listed from C:041.
@@ -142,6 +163,8 @@ int main (int argc, char** argv)
                 dialog.openRenameDialog (dialog.lcd.name);
             }) && ok;
         }
+
+        ok = writeEditor (folder, "connection-check", 1505, 739, showConnectionCheckFace) && ok;
     }
 
     home.deleteRecursively();

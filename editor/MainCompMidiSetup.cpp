@@ -1,0 +1,176 @@
+// The hub and the MIDI settings: opening the window filled in from the ports and
+// the model, acting on its SetupCommands and on its clock and latency settings;
+// and the connection check.
+
+#include "MainComp.h"
+#include "SettingsFile.h"
+
+namespace
+{
+    /** The menu index of the port that is open: "NONE" when none is, so that a
+        closed port never shows under the name it had. */
+    int shownPortIndex (int selected, bool open) noexcept   { return open ? selected + 1 : 0; }
+}
+
+void MainComp::showMidiSetup (bool open)
+{
+    midiSetupOpen = open;
+
+    if (! open)
+    {
+        model.loadOrSavePortNames (1);
+        midiSetup = nullptr;
+        return;
+    }
+
+    midiSetup = std::make_unique<MIDI_Setup>();
+    addAndMakeVisible (midiSetup.get());
+    midiSetup->addChangeListener (this);
+    midiSetup->setBounds (20, 32, 400, 220);
+
+    auto& ports = model.getPorts();
+    ports.refreshMidiOutputNames();
+    ports.refreshMidiInputNames();
+    midiSetup->setPortLists (ports.getInputNames(), ports.getOutputNames());
+    midiSetup->thirdIndex = ports.getSelectedThird() + 1;
+    showPortsInMidiSetup();
+
+    midiSetup->clockCheckBox->setChecked (model.clockOutput);
+
+    bringToFront (*midiSetup);
+    midiSetup->createSyncPanel (getWidth(), getHeight());
+    midiSetup->syncPanel->setValues (model.bufferRangeMode, model.sampleRateIndex, model.getDelayTable().getDelays());
+    midiSetup->syncPanel->addChangeListener (this);
+
+    model.requestEditBuffer();
+}
+
+void MainComp::showPortsInMidiSetup()
+{
+    const auto& ports = model.getPorts();
+    midiSetup->inputIndex = shownPortIndex (ports.getSelectedInput(), ports.isInputOpen());
+    midiSetup->inputOpenMark = ports.isInputOpen();
+    midiSetup->outputIndex = shownPortIndex (ports.getSelectedOutput(), ports.isOutputOpen());
+    midiSetup->outputOpenMark = ports.isOutputOpen();
+    midiSetup->repaint();
+}
+
+bool MainComp::handleMidiSetupChange (juce::ChangeBroadcaster* source)
+{
+    if (! midiSetupOpen || midiSetup == nullptr)
+        return false;
+
+    if (source == midiSetup.get())
+    {
+        // May close the window: nothing of it is touched after this.
+        handleMidiSetupCommand (midiSetup->code, midiSetup->value);
+        return true;
+    }
+
+    if (auto* sync = midiSetup->syncPanel.get(); sync != nullptr && source == sync)
+    {
+        model.setOutputDelays (sync->mode, sync->delays);
+        return true;
+    }
+
+    return false;
+}
+
+void MainComp::handleMidiSetupCommand (int code, int value)
+{
+    switch (code)
+    {
+        case SetupCommand::requestEditBuffer:
+            model.requestEditBuffer();
+            break;
+
+        case SetupCommand::ok:
+            model.requestEditBuffer();
+            model.writeSettings();
+            showPanel (PanelId::midiSetup, false);
+            break;
+
+        case SetupCommand::clockOutput:
+            model.clockOutput = value == 1;
+            model.setSetting (SettingsFile::clockOutput, value == 1 ? "1" : "0");
+            model.requestEditBuffer();
+            model.writeSettings();
+            break;
+
+        case SetupCommand::restartConnectionCheck:
+            if (midiScan != nullptr)
+                showConnectionCheck (false);
+
+            showConnectionCheck (true);
+            break;
+
+        case SetupCommand::inputPort:
+        case SetupCommand::outputPort:
+            // Every port change asks again, so the status reads "OFF-LINE" until
+            // the synthesizer answers on the new port.
+            if (code == SetupCommand::inputPort)
+                model.selectInputPort (value);
+            else
+                model.selectOutputPort (value);
+
+            showPortsInMidiSetup();
+            model.requestEditBuffer();
+            model.writeSettings();
+            break;
+
+        case SetupCommand::thirdPort:
+            model.requestEditBuffer();
+            model.writeSettings();
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void MainComp::showConnectionCheck (bool show)
+{
+    model.connectionCheckOpen = show;
+
+    if (! show)
+    {
+        midiScan = nullptr;
+        return;
+    }
+
+    midiScan = std::make_unique<MIDI_scan> (model);
+    addChildComponent (midiScan.get());
+    midiScan->addChangeListener (this);
+    midiScan->setAlwaysOnTop (true);
+    midiScan->setVisible (true);
+    placeConnectionCheck();
+    midiScan->start();
+}
+
+void MainComp::layoutMidiOverlays()
+{
+    // The MIDI settings keep their place and cover the whole editor from it.
+    if (midiSetupOpen && midiSetup != nullptr)
+        midiSetup->setSize (getWidth(), getHeight());
+
+    if (midiScan != nullptr)
+        placeConnectionCheck();
+}
+
+void MainComp::placeConnectionCheck()
+{
+    midiScan->placeFace ({ juce::jmax (0, (getWidth() - MIDI_scan::faceWidth) / 2), connectionCheckTop,
+                           MIDI_scan::faceWidth, MIDI_scan::faceHeight });
+}
+
+bool MainComp::handleConnectionCheckChange (juce::ChangeBroadcaster* source)
+{
+    if (midiScan == nullptr || source != midiScan.get())
+        return false;
+
+    if (model.connectionCheckOpen)
+        showConnectionCheck (false);
+
+    return true;
+}
