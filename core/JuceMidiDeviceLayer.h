@@ -22,6 +22,7 @@ private:
 class JuceMidiDeviceLayer final : public MidiDeviceLayer
 {
 public:
+    double getMillisecondCounterHiRes() override   { return juce::Time::getMillisecondCounterHiRes(); }
     juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override;
     juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override;
     std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) override;

@@ -19,6 +19,9 @@ namespace
 
     constexpr int gestureCloseDelayMs = 200;
 
+    // Room for the clock and the forwarded MIDI of a busy block, so the audio thread does not allocate.
+    constexpr size_t synthMidiBytesReserved = 16384;
+
     /** The two chunks the host keeps in its project: a marker text, a version text
         and the data. Nothing else is stored, so the size is the only check of length. */
     struct ChunkFormat
@@ -104,6 +107,8 @@ KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
     clock = std::make_unique<MidiClockGenerator>();
     clockBuffer.ensureSize (2048);
    #endif
+
+    synthMidi.ensureSize (synthMidiBytesReserved);
     setLatencySamples (0);
 }
 
@@ -175,20 +180,26 @@ void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     model.blockSize = numSamples;
 
+    synthMidi.clear();
+
    #if ! KORVEX_CONTROL_BUILD
     {
+        // The clock of this block comes from where the host's transport stands at its first sample.
+        auto* host = getPlayHead();
+        const auto hostPosition = host != nullptr ? host->getPosition() : juce::nullopt;
+        const auto position = hostPosition.orFallback (juce::AudioPlayHead::PositionInfo {});
         const juce::ScopedLock sl (clockLock);
 
         if (model.getPorts().isOutputOpen())
         {
-            clock->generate (positionInfo, clockBuffer, positionSamples, model.sampleRate);
+            clock->generate (position, clockBuffer, numSamples, model.sampleRate);
 
             if (! clockBuffer.isEmpty())
             {
                 clock->enabled = model.clockOutput;
 
                 if (clock->enabled)
-                    model.getPorts().sendDelayed (clockBuffer, model.getOutputDelayMs(), rate);
+                    synthMidi.addEvents (clockBuffer, 0, -1, 0);
 
                 clockBuffer.clear();
             }
@@ -196,17 +207,13 @@ void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     }
    #endif
 
-    model.processHostMidi (midi, numSamples, rate);
+    // The block's clock and forwarded MIDI leave together, so that they share one start
+    // on the output's timeline; at the same sample the clock's messages go first.
+    model.processHostMidi (midi, numSamples, synthMidi);
+    model.getPorts().sendAudioBlock (synthMidi, numSamples, model.getOutputDelayMs(), model.sampleRate);
 
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
-
-   #if ! KORVEX_CONTROL_BUILD
-    auto* host = getPlayHead();
-    const auto position = host != nullptr ? host->getPosition() : juce::nullopt;
-    positionInfo = position.orFallback (juce::AudioPlayHead::PositionInfo {});
-    positionSamples = numSamples;
-   #endif
 }
 
 //==============================================================================

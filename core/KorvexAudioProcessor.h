@@ -112,11 +112,6 @@ private:
     static constexpr int numTrackedIndices = 1000;
     static constexpr int forgottenValue = -1;   // outside every parameter's range
 
-    // The transport of the previous block and that block's length: the clock is
-    // generated for the block the position belongs to, whatever the next one's size.
-    juce::AudioPlayHead::PositionInfo positionInfo;
-    int positionSamples = 0;
-
     ParDes parentComponent;
     MidiCntrState model;
     juce::Array<juce::uint8> commandBytes;   // guarded by the audio callback lock
@@ -126,6 +121,7 @@ private:
     std::array<std::atomic<int>, numTrackedIndices> performanceValues {};
     std::unique_ptr<MidiClockGenerator> clock;   // none in Orvalen Korvex Control
     juce::MidiBuffer clockBuffer;
+    juce::MidiBuffer synthMidi;   // audio thread: what one block sends the synthesizer
     juce::CriticalSection clockLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvexAudioProcessor)

@@ -1,5 +1,7 @@
 #include "MIDI_PORTS_Control.h"
 
+#include <cmath>
+
 namespace
 {
     bool isChannelAccepted (int channel) noexcept   { return (unsigned int) channel <= 16u; }
@@ -7,10 +9,6 @@ namespace
     juce::uint8 channelBits (int channel) noexcept  { return (juce::uint8) juce::jlimit (0, 15, channel - 1); }
 
     juce::uint8 dataByte (int value) noexcept       { return (juce::uint8) (value & 0x7f); }
-
-    // Immediate sends use the plain millisecond counter, delayed ones the fine one.
-    double immediateStartMs() noexcept            { return juce::Time::getMillisecondCounter(); }
-    double delayedStartMs (int delayMs) noexcept  { return juce::Time::getMillisecondCounterHiRes() + delayMs; }
 
     constexpr double immediateRate = 1000.0;   // with every event at sample 0, any rate will do
 
@@ -26,6 +24,10 @@ namespace
 }
 
 MIDI_PORTS_Control::MIDI_PORTS_Control (MidiDeviceLayer& deviceLayer) : devices (deviceLayer) {}
+
+// Immediate sends are stamped to the whole millisecond, delayed ones finer.
+double MIDI_PORTS_Control::immediateStartMs() const        { return std::floor (devices.getMillisecondCounterHiRes()); }
+double MIDI_PORTS_Control::delayedStartMs (int delayMs) const  { return devices.getMillisecondCounterHiRes() + delayMs; }
 
 MIDI_PORTS_Control::~MIDI_PORTS_Control()
 {
@@ -245,6 +247,15 @@ void MIDI_PORTS_Control::sendNow (const juce::MidiBuffer& buffer)
 void MIDI_PORTS_Control::sendDelayed (const juce::MidiBuffer& buffer, int delayMs, double sampleRate)
 {
     queue (buffer, delayedStartMs (delayMs), sampleRate);
+}
+
+void MIDI_PORTS_Control::sendAudioBlock (const juce::MidiBuffer& messages, int numSamples, int delayMs, double sampleRate) noexcept
+{
+    const auto lastPosition = messages.isEmpty() ? -1 : messages.getLastEventTime();
+    const auto startMs = audioTimeline.startBlock (devices.getMillisecondCounterHiRes(), delayMs, numSamples, sampleRate, lastPosition);
+
+    if (outputOpen && ! messages.isEmpty())
+        audioOutbox.post (messages, startMs, sampleRate);
 }
 
 void MIDI_PORTS_Control::sendShortNow (std::initializer_list<juce::uint8> bytes)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "AudioBlockTimeline.h"
 #include "MidiDeviceLayer.h"
+#include "MidiOutbox.h"
 
 #include <array>
 
@@ -28,7 +30,9 @@ public:
     called from the message, host-parameter, audio and MIDI-input threads: the link's
     lock guards the choice of the output, the queueing on it, and the memory of the
     last controller bytes, and a port change swaps outputs under the same lock while
-    opening the new device and destroying the old one outside it. */
+    opening the new device and destroying the old one outside it. The audio block's
+    own messages take neither that lock nor the output's queue: they go through an
+    outbox, whose thread queues them on the output. */
 class MIDI_PORTS_Control final
 {
 public:
@@ -73,6 +77,20 @@ public:
     void sendNow (const juce::MidiBuffer& buffer);
     void sendDelayed (const juce::MidiBuffer& buffer, int delayMs, double sampleRate);
 
+    /** Audio thread only: the messages of one audio block, each due at its sample
+        position from the block's start on the output's timeline, which is when the
+        block arrived plus delayMs. Neither locks nor allocates: the outbox's thread
+        queues them on the output. Call it for every block, with messages or without,
+        so that the timeline knows each block's length. */
+    void sendAudioBlock (const juce::MidiBuffer& messages, int numSamples, int delayMs, double sampleRate) noexcept;
+
+    /** Any thread: queues on the output at once what the audio thread sent so far,
+        rather than when the outbox's thread next wakes. */
+    void forwardAudioMessages()   { audioOutbox.deliverPending(); }
+
+    /** Any thread: audio blocks whose messages were dropped because the outbox was full. */
+    int getNumAudioBlocksDropped() const noexcept   { return audioOutbox.getNumRefused(); }
+
     void sendController (int channel, int controller, int value);
     /** Program outside 0..127: dropped; the channel is not tested. */
     void sendProgramChange (int channel, int program);
@@ -99,6 +117,8 @@ private:
     using DeviceList = juce::ReferenceCountedArray<MidiDeviceListEntry>;
 
     DeviceList& listFor (bool isInput) noexcept   { return isInput ? inputDevices : outputDevices; }
+    double immediateStartMs() const;
+    double delayedStartMs (int delayMs) const;
     void queue (const juce::MidiBuffer& buffer, double startMs, double sampleRate);   // takes the lock
     void queueLocked (const juce::MidiBuffer& buffer, double startMs, double sampleRate);
     void sendShortNow (std::initializer_list<juce::uint8> bytes);
@@ -115,6 +135,13 @@ private:
     std::array<int, 4> lastControllerBytes { noByte, noByte, noByte, noByte };
 
     juce::CriticalSection lock;
+
+    AudioBlockTimeline audioTimeline;   // audio thread
+    // Last, so that its thread has stopped before anything it queues through goes.
+    MidiOutbox audioOutbox { [this] (const juce::MidiBuffer& messages, double startMs, double sampleRate)
+                             {
+                                 queue (messages, startMs, sampleRate);
+                             } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)
 };

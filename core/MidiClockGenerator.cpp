@@ -7,47 +7,44 @@ namespace
     constexpr double defaultTempo = 120.0;
     constexpr juce::uint8 timingClock = 0xf8, continueByte = 0xfb, stopByte = 0xfc, songPositionByte = 0xf2;
 
-    // Sample counts beyond this are not real sessions; they would overflow the arithmetic below.
+    // Sample counts beyond this are not real sessions; a clock's offset from the start of a
+    // block would lose its whole samples.
     constexpr double largestSampleCount = 1.0e18;
+
+    // Positions beyond this are not real sessions either: clock indices would stop being whole numbers.
+    constexpr double largestPosition = 1.0e12;
+
+    // How far a grid point may lie past a sample, in samples, and still count as reached
+    // there: the host's position and the grid differ in their last bits of rounding.
+    constexpr double sampleTolerance = 1.0e-6;
+
+    // How far, in clocks, a grid point may lie before a position and still count as at it.
+    constexpr double clockTolerance = 1.0e-6;
 
     bool isUsable (double value) noexcept
     {
         return std::isfinite (value) && value > 0.0;
     }
 
-    /** The first index in [from, to) for which a predicate that turns true once and stays true
-        holds, or \p to when it never does. */
-    template <typename Predicate>
-    int firstSampleWhere (int from, int to, Predicate&& isReached)
-    {
-        while (from < to)
-        {
-            const auto middle = from + (to - from) / 2;
+    constexpr juce::int64 clocksPerSixteenth = MidiClockGenerator::clocksPerQuarterNote / 4;
 
-            if (isReached (middle))
-                to = middle;
-            else
-                from = middle + 1;
-        }
-
-        return from;
-    }
-
-    /** Nearest integer with halves rounded up, as the clock grid and the loop distance are measured. */
-    juce::int64 roundHalfUp (double value) noexcept
-    {
-        const auto whole = std::floor (value);
-        return (juce::int64) whole + (value - whole >= 0.5 ? 1 : 0);
-    }
+    // The two 7-bit data bytes of a song position pointer say no more than this.
+    constexpr juce::int64 largestSongPosition = 16383;
 }
 
-juce::int64 MidiClockGenerator::samplesPerClock (double bpm, double sampleRate) noexcept
+juce::int64 MidiClockGenerator::firstClockFrom (double positionInQuarterNotes) noexcept
 {
-    if (! isUsable (bpm) || ! isUsable (sampleRate))
-        return 0;
+    // Before song position 0 (a count-in, a pre-roll) the first clock is the one at 0.
+    const auto position = std::isnan (positionInQuarterNotes) ? 0.0 : juce::jlimit (0.0, largestPosition, positionInQuarterNotes);
+    return (juce::int64) std::ceil (position * clocksPerQuarterNote - clockTolerance);
+}
 
-    const auto tick = std::nearbyint (sampleRate * 60.0 / (bpm * 24.0));
-    return tick < largestSampleCount ? (juce::int64) tick : 0;
+juce::int64 MidiClockGenerator::sixteenthFrom (double positionInQuarterNotes) noexcept
+{
+    // Rounded up from the first clock, so that a song position and the continue that
+    // waits for it always agree on which clock the sixteenth begins with.
+    const auto clock = firstClockFrom (positionInQuarterNotes);
+    return clock / clocksPerSixteenth + (clock % clocksPerSixteenth > 0 ? 1 : 0);
 }
 
 void MidiClockGenerator::addByte (juce::MidiBuffer& out, juce::uint8 byte, int samplePosition)
@@ -57,7 +54,7 @@ void MidiClockGenerator::addByte (juce::MidiBuffer& out, juce::uint8 byte, int s
 
 void MidiClockGenerator::sendSongPosition (double positionInQuarterNotes, juce::MidiBuffer& out)
 {
-    const auto sixteenths = (juce::int64) std::ceil (juce::jlimit (-largestSampleCount, largestSampleCount, positionInQuarterNotes * 4.0));
+    const auto sixteenths = juce::jmin (sixteenthFrom (positionInQuarterNotes), largestSongPosition);
     const juce::uint8 bytes[] = { songPositionByte, (juce::uint8) (sixteenths & 0x7f), (juce::uint8) ((sixteenths >> 7) & 0x7f) };
     out.addEvent (bytes, 3, 0);
 }
@@ -69,15 +66,13 @@ void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& posi
     const auto start = position.getPpqPosition().orFallback (0.0);
     const auto loop = position.getLoopPoints().orFallback (juce::AudioPlayHead::LoopPoints {});
     const auto samplesPerQuarter = isUsable (bpm) ? 60.0 / bpm * sampleRate : 0.0;
-    const auto blockStart = samplesPerQuarter * start;
 
-    if (! isUsable (samplesPerQuarter) || ! std::isfinite (start) || std::abs (blockStart) >= largestSampleCount)
+    if (! isUsable (samplesPerQuarter) || ! std::isfinite (start) || std::abs (start) >= largestPosition
+         || std::abs (samplesPerQuarter * start) >= largestSampleCount)
         return;
 
-    const auto quartersPerSample = bpm / 60.0 / sampleRate;
-    const auto tolerance = sampleRate * toleranceSeconds * quartersPerSample;
+    const auto tolerance = toleranceSeconds * bpm / 60.0;
     const auto jump = start < lastPosition - tolerance || start > lastPosition + tolerance;
-    const auto nextSixteenth = std::ceil (start * 4.0) * 0.25;
 
     if (! (position.getIsPlaying() || position.getIsRecording()))
     {
@@ -93,18 +88,19 @@ void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& posi
         return;
     }
 
-    if (! running)
+    if (! running || jump)
     {
-        boundary = nextSixteenth;
+        // The continue waits for the next sixteenth, which is also where the song position
+        // sent now points: the receiver counts on from there with the clock that comes with it.
+        nextClock = firstClockFrom (start);
+        continueClock = sixteenthFrom (start) * clocksPerSixteenth;
 
-        if (jump)
-            sendSongPosition (boundary, out);
-    }
-    else if (jump)
-    {
-        boundary = nextSixteenth;
-
-        if (flags == 0)
+        if (! running)
+        {
+            if (jump)
+                sendSongPosition (start, out);
+        }
+        else if (flags == 0)
         {
             addByte (out, stopByte, 0);
             sendSongPosition (start, out);
@@ -122,60 +118,70 @@ void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& posi
     }
 
     running = true;
+    lastPosition = start + juce::jmax (0, numSamples) * bpm / 60.0 / sampleRate;
 
     if (numSamples <= 0)
         return;
 
-    const auto tick = samplesPerClock (bpm, sampleRate);
-    const auto looping = position.getIsLooping() && loop.ppqStart != loop.ppqEnd;
-
-    // Continue and the stop before the loop end each fall on a single sample. The position
-    // grows with the sample index, so both are found by bisection rather than sample by sample.
-    const auto positionAt = [start, quartersPerSample] (int i) { return start + i * quartersPerSample; };
-    const auto watchContinue = (flags & continuePending) != 0;
-    const auto watchLoopEnd = looping && (flags & stopBeforeLoopEndSent) == 0;
-
-    if (watchContinue || watchLoopEnd)
+    // Clock m falls on the first sample at which the position reaches m / 24 quarter notes;
+    // the continue and the stop before the loop end are found with the same arithmetic, so
+    // each falls on the very sample of the clock it goes with.
+    const auto firstSampleReaching = [start, samplesPerQuarter] (double clocks)
     {
-        const auto atBoundary = firstSampleWhere (0, numSamples, [&] (int i) { return positionAt (i) >= boundary; });
+        const auto offset = (clocks / clocksPerQuarterNote - start) * samplesPerQuarter;
+        return juce::jmax (0.0, std::ceil (offset - sampleTolerance));
+    };
 
-        if (atBoundary < numSamples && watchContinue)
+    auto afterContinue = 0.0;
+
+    if ((flags & continuePending) != 0)
+    {
+        afterContinue = firstSampleReaching ((double) continueClock);
+
+        if (afterContinue < numSamples)
         {
-            addByte (out, continueByte, atBoundary);
+            addByte (out, continueByte, (int) afterContinue);
             flags &= (juce::uint8) ~continuePending;
-        }
-
-        if (atBoundary < numSamples && watchLoopEnd)
-        {
-            // Within a tick of the loop end; past the end the distance only grows.
-            const auto nearLoopEnd = [&] (int i)
-            {
-                return roundHalfUp (std::abs (loop.ppqEnd - positionAt (i)) * samplesPerQuarter) <= tick;
-            };
-
-            const auto candidate = firstSampleWhere (atBoundary, numSamples, [&] (int i)
-            {
-                return positionAt (i) >= loop.ppqEnd || nearLoopEnd (i);
-            });
-
-            if (candidate < numSamples && nearLoopEnd (candidate))
-            {
-                if (stopAtLoopEnd)
-                    addByte (out, stopByte, candidate);
-
-                flags |= stopBeforeLoopEndSent;
-            }
         }
     }
 
-    lastPosition = start + (numSamples - 1) * quartersPerSample;
+    // A tick shorter than a sample would put several clocks on one sample: no clocks then.
+    if (enabled && samplesPerQuarter >= clocksPerQuarterNote)
+    {
+        // In steady play the count carries on from the block before, so a clock that the
+        // host's rounding moved over the boundary between two blocks is sent once, at worst
+        // a sample late, rather than twice or never.
+        for (;; ++nextClock)
+        {
+            const auto sample = firstSampleReaching ((double) nextClock);
 
-    if (! enabled || tick <= 0)
-        return;
+            if (sample >= numSamples)
+                break;
 
-    // Clocks fall where the absolute sample count, from song position 0, is a multiple of the tick.
-    const auto phase = ((roundHalfUp (blockStart) % tick) + tick) % tick;
+            addByte (out, timingClock, (int) sample);
+        }
+    }
+    else
+    {
+        nextClock = firstClockFrom (lastPosition);
+    }
 
-    for (auto i = phase == 0 ? 0 : tick - phase; i < numSamples; i += tick)
-        addByte (out, timingClock, (int) i);
+    // Once the continue is out, the stop goes with the last clock before the loop end, just
+    // after it; a host that went past the end by more than a clock gets none.
+    const auto looping = position.getIsLooping() && loop.ppqEnd != loop.ppqStart;
+
+    if (looping && (flags & (stopBeforeLoopEndSent | continuePending)) == 0)
+    {
+        const auto lastClockBeforeEnd = loop.ppqEnd * clocksPerQuarterNote - 1.0;
+        const auto atStop = juce::jmax (afterContinue, firstSampleReaching (lastClockBeforeEnd));
+        const auto pastEnd = (loop.ppqEnd + 1.0 / clocksPerQuarterNote - start) * samplesPerQuarter;
+
+        if (atStop < numSamples && atStop <= pastEnd + sampleTolerance)
+        {
+            if (stopAtLoopEnd)
+                addByte (out, stopByte, (int) atStop);
+
+            flags |= stopBeforeLoopEndSent;
+        }
+    }
 }

@@ -6,6 +6,11 @@
     timing clocks (24 per quarter note), continue, stop and song position pointers,
     each at a sample position within the block it is given.
 
+    Clock m falls on the first sample at which the host's position reaches m / 24
+    quarter notes: the grid is counted in the position's own units, never in rounded
+    samples, so it cannot drift from the host, and a tempo change only changes how far
+    apart the clocks fall.
+
     Audio thread only: the processor calls it under its clock lock, and prepare and
     release change the enabled flag under the same lock. */
 class MidiClockGenerator final
@@ -20,12 +25,11 @@ public:
     void generate (const juce::AudioPlayHead::PositionInfo& position,
                    juce::MidiBuffer& out, int numSamples, double sampleRate);
 
-    /** Adds a song position pointer for the sixteenth note at or after the position, at sample 0. */
+    /** Adds a song position pointer for the sixteenth note at or after the position, at
+        sample 0: 0 for a position before the song, and at most 16383. */
     static void sendSongPosition (double positionInQuarterNotes, juce::MidiBuffer& out);
 
-    /** Samples per timing clock, to the nearest integer with halves to even; 0 when
-        the tempo or rate is unusable or the tick rounds to nothing. */
-    static juce::int64 samplesPerClock (double bpm, double sampleRate) noexcept;
+    static constexpr int clocksPerQuarterNote = 24;
 
     /** Timing clocks are produced; continue, stop and song position are produced either way. */
     bool enabled = true;
@@ -41,12 +45,20 @@ private:
     };
 
     static void addByte (juce::MidiBuffer& out, juce::uint8 byte, int samplePosition);
+    /** The index of the first clock of the grid at or after a position, and never before
+        song position 0: clocks and continue wait for the song to reach it. */
+    static juce::int64 firstClockFrom (double positionInQuarterNotes) noexcept;
+    /** The sixteenth note at or after a position, counted from song position 0. */
+    static juce::int64 sixteenthFrom (double positionInQuarterNotes) noexcept;
 
-    bool running = false;
-    double lastPosition = -999.0;
+    // Until the first block, the synthesizer may be playing from anywhere: that block stops
+    // it and says where the song is, and a host already playing gets a continue as after a jump.
+    bool running = true;
+    double lastPosition = -999.0;   // where the next block should begin
     double toleranceSeconds = 0.001;
-    double boundary = 0.0;
     juce::uint8 flags = 0;
+    juce::int64 nextClock = 0;       // the grid index of the next timing clock to send
+    juce::int64 continueClock = 0;   // the clock a pending continue goes out with: the next sixteenth after a start or jump
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiClockGenerator)
 };

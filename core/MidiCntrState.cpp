@@ -14,9 +14,6 @@ namespace
                                                    + MidiCntrState::numStoredBanks * (size_t) ProgramLayout::bankImageBytes
                                                    + sizeof (bankStoreCloseMarker) - 1);
 
-    // Room for the MIDI of a busy block, so the audio thread does not allocate.
-    constexpr size_t hostMidiBytesReserved = 8192;
-
     constexpr int bankSelectLsb = 32, allNotesOff = 123;
 
     /** A data byte with its top bit set is not MIDI: such a message touches no state. */
@@ -115,7 +112,6 @@ MidiCntrState::~MidiCntrState()
 void MidiCntrState::initialise()
 {
     eventQueue.reserve (maxQueuedEvents);
-    forwardedHostMidi.ensureSize (hostMidiBytesReserved);
     buildHostParameterTables();
     const auto settingsFromDefaults = readSettings();
 
@@ -421,10 +417,8 @@ void MidiCntrState::queueNoteForHost (const juce::MidiMessage& message)
 }
 
 //==============================================================================
-void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, int sampleRateHz)
+void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, juce::MidiBuffer& toSynth)
 {
-    forwardedHostMidi.clear();
-
     {
         const juce::ScopedLock sl (lock);
 
@@ -436,7 +430,7 @@ void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, int
             const auto message = metadata.getMessage();
 
             if (filterHostMidi (message))
-                addMasked (forwardedHostMidi, message, metadata.samplePosition);
+                addMasked (toSynth, message, metadata.samplePosition);
 
             postHostMidi (message);
         }
@@ -447,9 +441,6 @@ void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, int
     }
 
     midi.clear();
-
-    if (! forwardedHostMidi.isEmpty())
-        ports->sendDelayed (forwardedHostMidi, getOutputDelayMs(), sampleRateHz);
 
     if (blockNotes.isEmpty())
         return;

@@ -126,20 +126,17 @@ public:
 
     //==============================================================================
     // Host MIDI. Audio thread; takes the model's lock.
-    /** Forwards the host's MIDI to the synthesizer through the filter, mirrors it into
-        the model, and replaces it by the notes waiting for the host, spread over the
-        block. A block of no samples keeps those notes for the next block. On the
-        Control path the host's MIDI is dropped unread. */
-    void processHostMidi (juce::MidiBuffer& midi, int numSamples, int sampleRate);
+    /** Puts the host's MIDI that goes on to the synthesizer into toSynth, its data bytes
+        masked to 7 bits, mirrors all of it into the model, and replaces it by the notes
+        waiting for the host, spread over the block. A block of no samples keeps those
+        notes for the next block. On the Control path the host's MIDI is dropped unread. */
+    void processHostMidi (juce::MidiBuffer& midi, int numSamples, juce::MidiBuffer& toSynth);
 
     /** True when a host message goes on to the synthesizer; keeps the note state. Lock held. */
     bool filterHostMidi (const juce::MidiMessage& message);
 
     /** Mirrors one host message into the model and the event queue. Lock held. */
     void postHostMidi (const juce::MidiMessage& message);
-
-    /** Host MIDI that passed the filter in the last block, data bytes masked to 7 bits. Audio thread. */
-    const juce::MidiBuffer& getForwardedHostMidi() const noexcept   { return forwardedHostMidi; }
 
     //==============================================================================
     // Sample rate and output delay.
@@ -305,7 +302,6 @@ private:
     std::array<juce::uint8, 128> noteState {};
     HostNoteQueue pendingHostMidi;        // guarded by the lock
     HostNoteQueue blockNotes;             // audio thread
-    juce::MidiBuffer forwardedHostMidi;   // audio thread
     DelayTable delayTable;
 
     // MIDI-input thread only.

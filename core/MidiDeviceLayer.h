@@ -42,11 +42,15 @@ public:
 };
 
 /** The system's MIDI devices: the one seam between the MIDI link and the outside
-    world. Message thread only. */
+    world. Message thread only, except where said. */
 class MidiDeviceLayer
 {
 public:
     virtual ~MidiDeviceLayer() = default;
+
+    /** Any thread, the audio thread included, without locking: the millisecond counter
+        on which the outputs' sending threads measure due times. */
+    virtual double getMillisecondCounterHiRes() = 0;
 
     /** Devices in system order; names may repeat. */
     virtual juce::Array<juce::MidiDeviceInfo> getAvailableInputs() = 0;

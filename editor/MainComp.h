@@ -328,7 +328,8 @@ public:
 
 private:
     /** Opens the MIDI settings filled in from the ports and the model and asks the
-        synthesizer for its edit buffer; closing writes the port-names file. */
+        synthesizer for its edit buffer; closing writes the port-names file. On the
+        Control MIDI path, which has no clock, the window offers the ports only. */
     void showMidiSetup (bool open);
 
     bool handleAdvancedPanelChange (juce::ChangeBroadcaster*);

@@ -1,6 +1,7 @@
 // The hub and the MIDI settings: opening the window filled in from the ports and
 // the model, acting on its SetupCommands and on its clock and latency settings;
-// and the connection check.
+// and the connection check. Orvalen Korvex Control, whose model takes the Control
+// MIDI path, has no clock: its window offers the ports only.
 
 #include "MainComp.h"
 #include "SettingsFile.h"
@@ -10,6 +11,11 @@ namespace
     /** The menu index of the port that is open: "NONE" when none is, so that a
         closed port never shows under the name it had. */
     int shownPortIndex (int selected, bool open) noexcept   { return open ? selected + 1 : 0; }
+
+    bool drivesClock (const MidiCntrState& model) noexcept
+    {
+        return model.midiPath == MidiCntrState::MidiPath::instrument;
+    }
 }
 
 void MainComp::showMidiSetup (bool open)
@@ -23,7 +29,8 @@ void MainComp::showMidiSetup (bool open)
         return;
     }
 
-    midiSetup = std::make_unique<MIDI_Setup>();
+    const auto withClock = drivesClock (model);
+    midiSetup = std::make_unique<MIDI_Setup> (withClock ? MIDI_Setup::Variant::withClock : MIDI_Setup::Variant::portsOnly);
     addAndMakeVisible (midiSetup.get());
     midiSetup->addChangeListener (this);
     midiSetup->setBounds (20, 32, 400, 220);
@@ -34,13 +41,19 @@ void MainComp::showMidiSetup (bool open)
     midiSetup->setPortLists (ports.getInputNames(), ports.getOutputNames());
     midiSetup->thirdIndex = ports.getSelectedThird() + 1;
     showPortsInMidiSetup();
-
-    midiSetup->clockCheckBox->setChecked (model.clockOutput);
-
     bringToFront (*midiSetup);
-    midiSetup->createSyncPanel (getWidth(), getHeight());
-    midiSetup->syncPanel->setValues (model.bufferRangeMode, model.sampleRateIndex, model.getDelayTable().getDelays());
-    midiSetup->syncPanel->addChangeListener (this);
+
+    if (withClock)
+    {
+        midiSetup->clockCheckBox->setChecked (model.clockOutput);
+        midiSetup->createSyncPanel (getWidth(), getHeight());
+        midiSetup->syncPanel->setValues (model.bufferRangeMode, model.sampleRateIndex, model.getDelayTable().getDelays());
+        midiSetup->syncPanel->addChangeListener (this);
+    }
+    else
+    {
+        midiSetup->placePanel (getWidth(), getHeight());
+    }
 
     model.requestEditBuffer();
 }
@@ -90,13 +103,6 @@ void MainComp::handleMidiSetupCommand (int code, int value)
             showPanel (PanelId::midiSetup, false);
             break;
 
-        case SetupCommand::clockOutput:
-            model.clockOutput = value == 1;
-            model.setSetting (SettingsFile::clockOutput, value == 1 ? "1" : "0");
-            model.requestEditBuffer();
-            model.writeSettings();
-            break;
-
         case SetupCommand::restartConnectionCheck:
             if (midiScan != nullptr)
                 showConnectionCheck (false);
@@ -117,6 +123,16 @@ void MainComp::handleMidiSetupCommand (int code, int value)
             model.requestEditBuffer();
             model.writeSettings();
             break;
+
+        case SetupCommand::clockOutput:
+            // Without a clock the setting stays as the file has it.
+            if (drivesClock (model))
+            {
+                model.clockOutput = value == 1;
+                model.setSetting (SettingsFile::clockOutput, value == 1 ? "1" : "0");
+            }
+
+            [[fallthrough]];
 
         case SetupCommand::thirdPort:
             model.requestEditBuffer();

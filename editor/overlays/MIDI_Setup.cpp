@@ -81,10 +81,8 @@ void MIDI_Setup::placePanel (int hubWidth, int hubHeight)
 
 void MIDI_Setup::createSyncPanel (int hubWidth, int hubHeight)
 {
+    jassert (variant == Variant::withClock);
     placePanel (hubWidth, hubHeight);
-
-    if (variant != Variant::withClock)
-        return;
 
     clockCheckBox->setBounds (panelX + 28, panelY + 225, 300, 18);
     clockModeSelector->setBounds (panelX + 150, panelY + 198, 150, 32);

@@ -28,12 +28,14 @@ namespace
         {
             juce::MidiBuffer midi;
             midi.addEvent (messageOf (bytes), 100);
-            model.processHostMidi (midi, numSamples, 44100);
+            toSynth.clear();
+            model.processHostMidi (midi, numSamples, toSynth);
             EXPECT_TRUE (midi.isEmpty());
-            return describeMidi (model.getForwardedHostMidi());
+            return describeMidi (toSynth);
         }
 
         MidiCntrState model;
+        juce::MidiBuffer toSynth;
     };
 }
 
@@ -146,7 +148,7 @@ TEST_F (HostMidiTest, PendingNotesAreSpreadOverTheBlockInTheirOrderAndSpacing)
 
         juce::MidiBuffer midi;
         midi.addEvent (juce::MidiMessage::noteOn (2, 70, (juce::uint8) 1), 0);   // the host's own: never in the output
-        model.processHostMidi (midi, c.numSamples, 44100);
+        model.processHostMidi (midi, c.numSamples, toSynth);
         EXPECT_EQ (describeMidi (midi), c.expected) << c.stamps.size() << " notes in " << c.numSamples;
     }
 }
@@ -157,13 +159,13 @@ TEST_F (HostMidiTest, ZeroSampleBlockKeepsTheNotesForTheNextBlock)
     model.queueNoteForHost (juce::MidiMessage::noteOff (1, 60), 1010);
 
     juce::MidiBuffer midi;
-    model.processHostMidi (midi, 0, 44100);
+    model.processHostMidi (midi, 0, toSynth);
     EXPECT_TRUE (midi.isEmpty());
 
-    model.processHostMidi (midi, 512, 44100);
+    model.processHostMidi (midi, 512, toSynth);
     EXPECT_EQ (describeMidi (midi), "90.3c.64@0 80.3c.00@465");
 
-    model.processHostMidi (midi, 512, 44100);
+    model.processHostMidi (midi, 512, toSynth);
     EXPECT_TRUE (midi.isEmpty());
 }
 
@@ -173,7 +175,7 @@ TEST_F (HostMidiTest, ClearingTheNoteStateDropsThePendingNotes)
     model.clearNoteState();
 
     juce::MidiBuffer midi;
-    model.processHostMidi (midi, 512, 44100);
+    model.processHostMidi (midi, 512, toSynth);
     EXPECT_TRUE (midi.isEmpty());
 }
 

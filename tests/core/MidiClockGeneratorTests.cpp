@@ -53,31 +53,14 @@ namespace
     };
 }
 
-TEST (MidiClockGenerator, SamplesPerClockRoundHalvesToEvenAndRefuseUnusableTempos)
-{
-    const auto nan = std::numeric_limits<double>::quiet_NaN();
-
-    struct Case { double bpm, sampleRate; juce::int64 tick; };
-
-    const Case cases[] =
-    {
-        { 120.0, 48000.0, 1000 }, { 120.0, 44100.0, 919 }, { 100.0, 44100.0, 1102 }, { 300.0, 192000.0, 1600 },
-        { 0.0, 44100.0, 0 }, { -120.0, 44100.0, 0 }, { nan, 44100.0, 0 }, { 120.0, 0.0, 0 }, { 1.0e7, 44100.0, 0 },
-        { 1.0e-300, 44100.0, 0 },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (MidiClockGenerator::samplesPerClock (c.bpm, c.sampleRate), c.tick) << c.bpm << " BPM at " << c.sampleRate;
-}
-
-TEST (MidiClockGenerator, SongPositionCountsSixteenthsUpToTheNext)
+TEST (MidiClockGenerator, SongPositionCountsSixteenthsUpToTheNextWithinTheRangeItCanSay)
 {
     struct Case { double ppq; const char* expected; };
 
     const Case cases[] =
     {
         { 0.0, "f2.00.00@0" }, { 2.26, "f2.0a.00@0" }, { 0.01, "f2.01.00@0" }, { 32.0, "f2.00.01@0" },
-        { 4095.75, "f2.7f.7f@0" }, { 4096.0, "f2.00.00@0" },
+        { 4095.75, "f2.7f.7f@0" }, { 4096.0, "f2.7f.7f@0" }, { 1.0e9, "f2.7f.7f@0" }, { -0.01, "f2.00.00@0" }, { -4.0, "f2.00.00@0" },
     };
 
     for (const auto& c : cases)
@@ -146,7 +129,7 @@ TEST (MidiClockGenerator, TransportChangesSendStopSongPositionAndContinue)
             { transport (120.0, 8.0, true), 1000, "fc@0 f2.20.00@0 fb@0 f8@0" },
             { transport (120.0, 8.0 + 1000.0 / 24000.0, true), 1000, "f8@0" } } },
         { "first block after loading already playing", {
-            { transport (120.0, 2.0, true), 1000, "f2.08.00@0 f8@0" } } },
+            { transport (120.0, 2.0, true), 1000, "fc@0 f2.08.00@0 fb@0 f8@0" } } },
     };
 
     for (const auto& c : cases)
@@ -174,9 +157,22 @@ TEST (MidiClockGenerator, LoopStopsBeforeTheEndThenResumesFromTheLoopStart)
     for (int block = 1; block < 23; ++block)
         EXPECT_EQ (blocks[block], "f8@0") << block;
 
-    EXPECT_EQ (blocks[23], "fc@0 f8@0");
+    EXPECT_EQ (blocks[23], "f8@0 fc@0");
     EXPECT_EQ (blocks[24], "f2.00.00@0 fb@0 f8@0");
     EXPECT_EQ (blocks[25], "f8@0");
+}
+
+TEST (MidiClockGenerator, ACountInHoldsTheContinueAndTheClocksUntilSongPositionZero)
+{
+    // 120 BPM at 48000 Hz: the song reaches 0 one quarter note, 24000 samples, into the play.
+    ClockDriver driver;
+
+    EXPECT_EQ (driver.run (transport (120.0, -1.0, false), 512, 48000.0), "fc@0 f2.00.00@0");
+    EXPECT_EQ (driver.run (transport (120.0, -1.0, true), 23000, 48000.0), "");
+    EXPECT_EQ (driver.run (transport (120.0, -1.0 + 23000.0 / 24000.0, true), 3000, 48000.0), "fb@1000 f8@1000 f8@2000");
+
+    // Moved to a negative position while playing: stop, song position 0, and again nothing until 0.
+    EXPECT_EQ (driver.run (transport (120.0, -0.5, true), 12500, 48000.0), "fc@0 f2.00.00@0 fb@12000 f8@12000");
 }
 
 TEST (MidiClockGenerator, DisabledGeneratorKeepsTransportMessagesButSendsNoClocks)

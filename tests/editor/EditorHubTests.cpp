@@ -356,7 +356,7 @@ TEST_F (EditorTest, AReleaseTurnsOffExactlyTheNotesTheKeyboardTurnedOn)
     {
         ComponentDriver mouse (pad);
         mouse.press (pointOfKey (pad, 12));
-        ASSERT_EQ (heard (1).size(), 1u) << "the note-on reaches the synthesizer before its record is cleared";
+        ASSERT_EQ (heard (1), (std::vector<Bytes> { { 0x90, 60, 100 } })) << "the note is out before the release is counted";
         synth.send (juce::MidiMessage::noteOff (1, 60));
         ASSERT_TRUE (waitUntil ([&] { return pad.keyVelocities[12] == 0; }));
 

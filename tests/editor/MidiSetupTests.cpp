@@ -1,5 +1,4 @@
-#include "SettingsFile.h"
-#include "TransferTesting.h"
+#include "MidiSettingsTesting.h"
 
 namespace
 {
@@ -20,17 +19,6 @@ namespace
         MIDI_Setup& window;
         std::vector<std::pair<int, int>> seen;
     };
-
-    juce::StringArray settingsOnDisk()
-    {
-        return SettingsFile::splitSettings (SettingsFile::readSettingsText (getDataFile (SettingsFile::fileName)));
-    }
-
-    /** A click in the middle of a row that opens a port menu. */
-    juce::Point<int> rowPoint (const MIDI_Setup& window, int rowTop)
-    {
-        return { window.panelX + 100, window.panelY + rowTop + 12 };
-    }
 }
 
 //==============================================================================
@@ -192,201 +180,8 @@ TEST (MidiSetupPortsOnly, HasNoClockControlsAndAShorterPanel)
 }
 
 //==============================================================================
-// The window in the editor, on devices "Other" and "Synth In" each way, with the
-// simulated synthesizer behind "Synth In". The test opens and closes the plug-in
-// as a host would.
-class MidiSettingsTest : public FreshDataFolderTest
-{
-protected:
-    MidiSettingsTest()
-    {
-        listDevices (false);
-        devices.connectReceiver ("out-other", [this] (const WireMessage& m)
-        {
-            const juce::ScopedLock sl (otherLock);
-            heardByOther.push_back (toBytes (m.bytes));
-        });
-    }
-
-    ~MidiSettingsTest() override   { closePlugin(); }
-
-    void listDevices (bool synthFirst)
-    {
-        const juce::MidiDeviceInfo ins[] { { "Other", "in-other" }, { "Synth In", "in-synth" } };
-        const juce::MidiDeviceInfo outs[] { { "Other", "out-other" }, { "Synth In", "out-synth" } };
-        devices.inputs.clear();
-        devices.outputs.clear();
-
-        for (int i = 0; i < 2; ++i)
-        {
-            devices.inputs.add (ins[synthFirst ? 1 - i : i]);
-            devices.outputs.add (outs[synthFirst ? 1 - i : i]);
-        }
-    }
-
-    /** The plug-in as the port-names file leaves it, with its editor open at the largest size. */
-    void openPlugin()
-    {
-        processor = std::make_unique<KorvexAudioProcessor> (devices);
-        editor = openEditorWithoutAbout (*processor);
-        editor->setSize (MainComp::baseWidth, MainComp::baseHeight);
-        settle();
-    }
-
-    void openPlugin (const juce::String& savedInput, const juce::String& savedOutput)
-    {
-        writePortNamesFile (portNamesContent (savedInput, savedOutput));
-        openPlugin();
-    }
-
-    void closePlugin()
-    {
-        editor.reset();
-        processor.reset();
-    }
-
-    /** The tool bar's MIDI button opens and closes the window. */
-    void clickMidiButton()
-    {
-        clickButton (*hub().getAppBar().midiButton);
-        settle();
-    }
-
-    void openWindow()
-    {
-        ASSERT_EQ (hub().getMidiSetup(), nullptr);
-        clickMidiButton();
-        ASSERT_NE (hub().getMidiSetup(), nullptr);
-    }
-
-    /** Picks item `itemId` (1 is "NONE") from the list of a row. */
-    void pick (int rowTop, int itemId)
-    {
-        menus.choose (itemId);
-        ComponentDriver (window()).click (rowPoint (window(), rowTop));
-        settle();
-    }
-
-    void clickOk()
-    {
-        clickButton (*window().okButton);
-        settle();
-    }
-
-    MainComp& hub() const               { return *editor->getMainComp(); }
-    MIDI_Setup& window() const          { return *hub().getMidiSetup(); }
-    MidiCntrState& model() const        { return processor->getModel(); }
-    MIDI_PORTS_Control& ports() const   { return model().getPorts(); }
-
-    juce::String openInputName() const
-    {
-        return ports().isInputOpen() ? ports().getAvailableInputs()[ports().getSelectedInput()].name : juce::String();
-    }
-
-    juce::String openOutputName() const
-    {
-        return ports().isOutputOpen() ? ports().getAvailableOutputs()[ports().getSelectedOutput()].name : juce::String();
-    }
-
-    std::vector<Bytes> heardOnOther() const
-    {
-        const juce::ScopedLock sl (otherLock);
-        return heardByOther;
-    }
-
-    static void settle (int milliseconds = 100)   { ComponentDriver::pump (milliseconds); }
-
-    VirtualMidiDevices devices;
-    SimulatedSynth synth { devices, "out-synth", "in-synth" };
-    ScriptedMenus menus;
-    DialogSeams::ScopedSubstitute seams { &menus, nullptr };
-    std::unique_ptr<KorvexAudioProcessor> processor;
-    std::unique_ptr<KorvexAudioProcessorEditor> editor;
-
-    juce::CriticalSection otherLock;
-    std::vector<Bytes> heardByOther;
-};
-
-TEST_F (MidiSettingsTest, ChoosingTheSynthesizersPortsByNameBringsItOnLineAndIsKeptForTheNextStart)
-{
-    openPlugin ("Other", "Other");
-    ASSERT_EQ (openInputName(), "Other");
-    ASSERT_EQ (openOutputName(), "Other");
-
-    openWindow();
-    ASSERT_EQ (heardOnOther(), std::vector<Bytes> { toBytes (SysexMessages::makeEditBufferRequest (0)) })
-        << "one request on opening";
-    EXPECT_EQ (window().statusLabel->text, "OFF-LINE");
-    EXPECT_EQ (hub().getAppBar().getStatusText(), "OFF-LINE");
-    EXPECT_EQ (window().inputNames, juce::StringArray ("NONE", "Other", "Synth In"));
-    EXPECT_EQ (window().inputIndex, 1);
-    EXPECT_TRUE (window().inputOpenMark);
-
-    getDataFile (SettingsFile::fileName).deleteFile();
-    pick (MIDI_Setup::inputRowTop, 3);
-    EXPECT_EQ (openInputName(), "Synth In");
-    EXPECT_EQ (window().inputIndex, 2);
-    EXPECT_TRUE (window().inputOpenMark) << "its lamp is lit";
-    EXPECT_EQ (heardOnOther().size(), 2u) << "a request after the choice";
-    EXPECT_TRUE (getDataFile (SettingsFile::fileName).existsAsFile()) << "the settings were written";
-
-    pick (MIDI_Setup::outputRowTop, 3);
-    EXPECT_EQ (openOutputName(), "Synth In");
-    EXPECT_TRUE (window().outputOpenMark);
-    ASSERT_TRUE (waitUntil ([this] { return window().statusLabel->text == "VREL ORVALEN ON-LINE"; }))
-        << "the synthesizer answered the request on its port";
-    EXPECT_EQ (synth.getNumRequests(), 1);
-
-    clickOk();
-    EXPECT_EQ (hub().getMidiSetup(), nullptr);
-    EXPECT_EQ (fileContent (MidiCntrState::getPortsSettingsFile()), portNamesContent ("Synth In", "Synth In"));
-
-    closePlugin();
-    listDevices (true);
-    openPlugin();
-    EXPECT_EQ (openInputName(), "Synth In");
-    EXPECT_EQ (openOutputName(), "Synth In");
-    EXPECT_EQ (ports().getSelectedInput(), 0) << "found by name in the new order";
-}
-
-TEST_F (MidiSettingsTest, AfterNoneTheWindowShowsNoneForInputAndOutputAlsoWhenReopened)
-{
-    openPlugin ("Synth In", "Synth In");
-    openWindow();
-    pick (MIDI_Setup::inputRowTop, 1);
-    pick (MIDI_Setup::outputRowTop, 1);
-
-    const auto showsNone = [this]
-    {
-        EXPECT_EQ (window().inputNames[window().inputIndex], juce::String ("NONE"));
-        EXPECT_EQ (window().outputNames[window().outputIndex], juce::String ("NONE"));
-        EXPECT_FALSE (window().inputOpenMark);
-        EXPECT_FALSE (window().outputOpenMark);
-    };
-
-    showsNone();
-    EXPECT_FALSE (ports().isInputOpen());
-    EXPECT_FALSE (ports().isOutputOpen());
-
-    clickOk();
-    openWindow();
-    showsNone();
-
-    clickOk();
-    EXPECT_EQ (fileContent (MidiCntrState::getPortsSettingsFile()), portNamesContent ("NONE", "NONE"));
-}
-
-TEST_F (MidiSettingsTest, ClosingThePluginWithTheWindowOpenKeepsThePortNamesOnDisk)
-{
-    openPlugin ("Other", "Other");
-    openWindow();
-    pick (MIDI_Setup::inputRowTop, 3);
-    ASSERT_EQ (openInputName(), "Synth In");
-
-    closePlugin();
-    EXPECT_EQ (fileContent (MidiCntrState::getPortsSettingsFile()), portNamesContent ("Other", "Other"));
-}
-
+// The instrument's window in the editor: its clock box and its clock and latency
+// settings. What both plug-ins' windows do is in MidiSetupVariantTests.cpp.
 TEST_F (MidiSettingsTest, TheClockBoxSwitchesTheClockOutputAndWritesItAtOnce)
 {
     openPlugin ("Synth In", "Synth In");
@@ -492,20 +287,4 @@ TEST_F (MidiSettingsTest, TwentyMillisecondsDelayTheNextKnobAndSurviveARestart)
     closePlugin();
     openPlugin();
     EXPECT_EQ (model().getDelayTable().getDelays(), expected);
-}
-
-TEST_F (MidiSettingsTest, OpeningAndClosingUntouchedChangesNothing)
-{
-    openPlugin ("Synth In", "Synth In");
-    model().writeSettings();
-    const auto settingsBefore = fileContent (getDataFile (SettingsFile::fileName));
-    const auto delaysBefore = model().getDelayTable().getDelays();
-    const auto modeBefore = model().bufferRangeMode.load();
-
-    openWindow();
-    clickOk();
-
-    EXPECT_EQ (fileContent (getDataFile (SettingsFile::fileName)), settingsBefore);
-    EXPECT_EQ (model().getDelayTable().getDelays(), delaysBefore);
-    EXPECT_EQ (model().bufferRangeMode, modeBefore);
 }

@@ -1,5 +1,5 @@
 // The audio block as the synthesizer hears it: the processor driven block by block
-// in real time like a host, on the simulated synthesizer's ports.
+// like a host, on the simulated synthesizer's ports.
 
 #include "../core/MidiBufferText.h"
 #include "DataFolder.h"
@@ -7,7 +7,6 @@
 #include "SettingsFile.h"
 #include "TestPlayHeads.h"
 
-#include <thread>
 
 namespace
 {
@@ -48,8 +47,7 @@ namespace
         return blocks;
     }
 
-    /** Host blocks that stand for one block, then play the sizes given from song
-        position 0, then one more block that carries the last played block's clock. */
+    /** Host blocks that stand for one block, then play the sizes given from song position 0. */
     std::vector<HostBlock> steadyHost (const std::vector<int>& blockSizes)
     {
         std::vector<HostBlock> blocks { { 512, 0.0, false } };
@@ -61,7 +59,6 @@ namespace
             start += n;
         }
 
-        blocks.push_back ({ 512, start, true });
         return blocks;
     }
 
@@ -113,10 +110,12 @@ namespace
         bool hadFile = false;
     };
 
-    /** The plug-in on the simulated synthesizer's ports, driven like a host drives it:
-        one block per block's worth of time, each with the transport it shows. Notes
-        the time window of every step, so that each message the synthesizer hears is
-        traced to the step that queued it and its due time checked. */
+    /** The plug-in on the simulated synthesizer's ports, driven like a host drives it,
+        block by block, each with the transport it shows. The outputs' millisecond
+        counter is held at each block's time on the host's sample count, long past, so
+        every message is due at a known time and goes out at once. Notes the time
+        window of every step, so that each message the synthesizer hears is traced to
+        the step that queued it and its due time checked. */
     class AudioBlockRig : private DistinctDelaySettings,
                           public Rig
     {
@@ -144,8 +143,6 @@ namespace
 
         void play (const HostBlock& block)
         {
-            std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (nextBlockMs - preciseNowMs()));
-
             const auto samplesPerQuarter = sampleRate * 60.0 / tempo;
             juce::AudioPlayHead::PositionInfo position;
             position.setBpm (tempo);
@@ -168,14 +165,19 @@ namespace
                 midi.addEvent (toBlock (bytes).getData(), (int) bytes.size(), samplePosition);
 
             step ([&] { processor->processBlock (audio, midi); });
-            nextBlockMs = steps.back().startMs + block.numSamples * 1000.0 / sampleRate;
+            hostMs += block.numSamples * 1000.0 / sampleRate;
         }
 
+        /** Runs the action at the host's current time; what the audio thread sent in it
+            is queued on the output before the step ends. */
         void step (const std::function<void()>& action)
         {
             Step s;
+            s.hostMs = hostMs;
+            devices.holdMillisecondCounter (hostMs);
             s.startMs = preciseNowMs();
             action();
+            ports().forwardAudioMessages();
             s.endMs = preciseNowMs();
             steps.push_back (s);
         }
@@ -185,22 +187,20 @@ namespace
             int step;   // -1: queued outside every step
             Bytes bytes;
             int samplePosition;
-            juce::String timing;   // empty when due exactly the expected delay after its step queued it
+            juce::String timing;   // empty when due exactly the expected delay after its step
         };
 
-        /** Waits until the last step's messages are due, then returns every message the
-            synthesizer heard, in the order the steps queued them. The timing of one
-            that is not due exactly delayMs after its step, counted from its sample
+        /** Every message the synthesizer heard, in the order they are due. The timing of
+            one that is not due exactly delayMs after its step, counted from its sample
             position, reads "now" when it was due at once, else "+" and its delay. */
         std::vector<Heard> heardFromSteps (int delayMs)
         {
             heardAfterSettling (300);
             auto received = synth.getReceived();
             std::stable_sort (received.begin(), received.end(),
-                              [] (const WireMessage& a, const WireMessage& b) { return a.queuedAtMs < b.queuedAtMs; });
+                              [] (const WireMessage& a, const WireMessage& b) { return a.dueMs < b.dueMs; });
 
-            // The millisecond counters resolve a microsecond (the fine one) and a millisecond (the plain one).
-            constexpr double fineResolution = 0.001, margin = 1.0e-6;
+            constexpr double margin = 1.0e-6;
             std::vector<Heard> heard;
 
             for (const auto& m : received)
@@ -213,14 +213,12 @@ namespace
 
                 if (within != steps.end())
                 {
-                    const auto sentAt = startMs - delayMs;
-
-                    if (sentAt >= within->startMs - fineResolution - margin && sentAt <= within->endMs + margin)
+                    if (std::abs (startMs - delayMs - within->hostMs) < margin)
                         timing = {};
-                    else if (startMs <= within->endMs + margin)
+                    else if (std::abs (startMs - std::floor (within->hostMs)) < margin)
                         timing = "now";
                     else
-                        timing = "+" + juce::String (startMs - within->startMs, 3);
+                        timing = "+" + juce::String (startMs - within->hostMs, 3);
                 }
 
                 heard.push_back ({ stepIndex, toBytes (m.bytes), m.samplePosition, timing });
@@ -256,12 +254,12 @@ namespace
     private:
         struct Step
         {
-            double startMs = 0.0, endMs = 0.0;
+            double startMs = 0.0, endMs = 0.0, hostMs = 0.0;
         };
 
         ScriptedPlayHead playHead;
         std::vector<Step> steps;
-        double nextBlockMs = 0.0;
+        double hostMs = std::floor (preciseNowMs()) - 3600.0 * 1000.0 + 0.25;   // an hour ago, off the whole millisecond
     };
 
     // Entry 11 of the settings, sample-rate index 0.
@@ -275,15 +273,15 @@ TEST (AudioBlockClock, SteadyPlaySendsEachClockOnItsSampleWhateverTheBlockSizes)
     {
         const char* what;
         double sampleRate;
-        int samplesPerClock;
+        double samplesPerClock;
         std::vector<int> blockSizes;
     };
 
     const Case cases[] =
     {
         { "512, 128, 512 at 48000 Hz",         48000.0, 1000, repeated ({ 512, 128, 512 }, 8) },
-        { "512, 128, 512 at 44100 Hz",         44100.0, 919,  repeated ({ 512, 128, 512 }, 8) },
-        { "mixed sizes, empty blocks included", 44100.0, 919,
+        { "512, 128, 512 at 44100 Hz",         44100.0, 918.75, repeated ({ 512, 128, 512 }, 8) },
+        { "mixed sizes, empty blocks included", 44100.0, 918.75,
           { 1, 2048, 37, 512, 0, 1000, 64, 4096, 333, 128, 0, 256, 1500, 2047, 32, 919, 918 } },
     };
 
@@ -301,7 +299,7 @@ TEST (AudioBlockClock, SteadyPlaySendsEachClockOnItsSampleWhateverTheBlockSizes)
 
         for (const auto& h : rig.heardFromSteps (delayAt44100And48000))
         {
-            const auto at = h.step > 0 ? blocks[(size_t) h.step - 1].startSample + h.samplePosition : -1.0;
+            const auto at = h.step > 0 ? blocks[(size_t) h.step].startSample + h.samplePosition : -1.0;
 
             if (h.bytes == Bytes { 0xf8 } && h.timing.isEmpty())
                 clocks.push_back (at);
@@ -313,8 +311,9 @@ TEST (AudioBlockClock, SteadyPlaySendsEachClockOnItsSampleWhateverTheBlockSizes)
 
         std::vector<double> expectedClocks;
 
-        for (double at = 0.0; at < blocks.back().startSample; at += c.samplesPerClock)
-            expectedClocks.push_back (at);
+        // Clock m on the first sample at which the song reaches m / 24 quarter notes.
+        for (int m = 0; std::ceil (m * c.samplesPerClock) < blocks.back().startSample + blocks.back().numSamples; ++m)
+            expectedClocks.push_back (std::ceil (m * c.samplesPerClock));
 
         EXPECT_EQ (clocks, expectedClocks);
         EXPECT_EQ (continues, std::vector<double> { 0.0 });
@@ -329,31 +328,30 @@ TEST (AudioBlockClock, LoopsAndJumpsReachTheSynthAsStopSongPositionAndContinue)
         const char* what;
         double sampleRate;
         std::vector<HostBlock> blocks;
-        std::vector<juce::String> expected;   // per block, what it sent: the clock of the block before
+        std::vector<juce::String> expected;   // per block, what it sent for its own samples
     };
 
     const Case cases[] =
     {
         // Loop of half a quarter note from 0.5; blocks of two clocks.
         { "loop at 48000 Hz", 48000.0, loopingHost ({ 12000.0, 24000.0 }, 2000, 9),
-          { "fc@0 f2.00.00@0",
-            "fc@0 f2.02.00@0",
+          { "fc@0 f2.02.00@0",
             "fb@0 f8@0 f8@1000",
             "f8@0 f8@1000", "f8@0 f8@1000", "f8@0 f8@1000", "f8@0 f8@1000",
-            "f8@0 fc@1000 f8@1000",                 // a clock before the loop end
+            "f8@0 f8@1000 fc@1000",                 // with the last clock before the loop end
             "f2.02.00@0 fb@0 f8@0 f8@1000",         // back at the loop start
-            "f8@0 f8@1000" } },
+            "f8@0 f8@1000", "f8@0 f8@1000" } },
         // The same loop in quarter notes; the host passes the loop end inside a block
         // and lands between sixteenths, so the continue waits for the next one.
         { "loop at 44100 Hz", 44100.0, loopingHost ({ 11025.0, 22050.0 }, 2000, 10),
-          { "fc@0 f2.00.00@0",
-            "fc@0 f2.02.00@0",
-            "fb@0 f8@3 f8@922 f8@1841",
-            "f8@760 f8@1679", "f8@598 f8@1517", "f8@436 f8@1355", "f8@274 f8@1193",
-            "fc@106 f8@112 f8@1031 f8@1950",
-            "f2.03.00@0 f8@866 f8@1785",
-            "f8@704 f8@1623",
-            "fb@538 f8@542 f8@1461" } },
+          { "fc@0 f2.02.00@0",
+            "fb@0 f8@0 f8@919 f8@1838",
+            "f8@757 f8@1675", "f8@594 f8@1513", "f8@432 f8@1350", "f8@269 f8@1188",
+            "f8@107 fc@107 f8@1025 f8@1944",
+            "f2.03.00@0 f8@863 f8@1782",
+            "f8@700 f8@1619",
+            "fb@538 f8@538 f8@1457",
+            "f8@375 f8@1294" } },
         // One clock per block; a quarter of a sample off the grid where a boundary
         // must not fall exactly on a sample.
         { "jumps at 48000 Hz", 48000.0,
@@ -361,14 +359,14 @@ TEST (AudioBlockClock, LoopsAndJumpsReachTheSynthAsStopSongPositionAndContinue)
             { 1000, 1200000.0, true }, { 1000, 1201000.0, true }, { 1000, 1202000.0, false },
             { 1000, 54240.25, false }, { 6000, 54240.25, true }, { 1000, 60240.25, true } },
           { "fc@0 f2.00.00@0",
-            "",
             "fb@0 f8@0",
             "f8@0",
             "fc@0 f2.48.01@0 fb@0 f8@0",            // on to quarter note 50 while playing
             "f8@0",
             "fc@0 f2.49.01@0",                      // stopped past sixteenth 200
             "fc@0 f2.0a.00@0",                      // moved back to 2.26 while stopped
-            "f8@760 f8@1760 f8@2760 f8@3760 f8@4760 fb@5760 f8@5760" } },
+            "f8@760 f8@1760 f8@2760 f8@3760 f8@4760 fb@5760 f8@5760",
+            "f8@760" } },
     };
 
     for (const auto& c : cases)
@@ -390,12 +388,11 @@ TEST (AudioBlockDelays, ClockForwardedMidiAndSoundControllersWaitTheDelayOfTheRa
         { 44100.0, 3 }, { 48000.0, 3 }, { 48100.0, 5 }, { 88200.0, 7 }, { 96000.0, 11 }, { 176400.0, 13 }, { 192000.0, 17 },
     };
 
-    // The host's program change selects the program at once; the sound parameter's
-    // controllers wait like the clock, the modulation wheel does not.
+    // In the order they are due: the host's program change selects the program at once;
+    // the sound parameter's controllers wait like the clock, the modulation wheel does not.
     const std::vector<juce::String> expected
     {
-        "fc@0 f2.00.00@0 b0.00.00@0 now b0.20.00@0 now c0.05@0 now 90.3c.64@0 b0.01.07@100 80.3c.00@300",
-        "fb@0 f8@0",
+        "b0.00.00@0 now b0.20.00@0 now c0.05@0 now fc@0 f2.00.00@0 fb@0 f8@0 90.3c.64@0 b0.01.07@100 80.3c.00@300",
         "b0.13.7f@0 b0.33.40@0",
         "b0.01.40@0 now",
     };
@@ -404,8 +401,7 @@ TEST (AudioBlockDelays, ClockForwardedMidiAndSoundControllersWaitTheDelayOfTheRa
     {
         SCOPED_TRACE (c.sampleRate);
         AudioBlockRig rig (c.sampleRate, true);
-        rig.play ({ { 512, 0.0, true, {}, { { 0, { 0x90, 60, 100 } }, { 0, { 0xc0, 5 } }, { 100, { 0xb0, 1, 7 } }, { 300, { 0x80, 60, 0 } } } },
-                    { 512, 512.0, true } });
+        rig.play ({ { 512, 0.0, true, {}, { { 0, { 0x90, 60, 100 } }, { 0, { 0xc0, 5 } }, { 100, { 0xb0, 1, 7 } }, { 300, { 0x80, 60, 0 } } } } });
 
         rig.model().setProgramValue (rig.model().hostToValueIndex (15), 0);
         rig.step ([&] { rig.processor->setParameter (15, 1.0f); });

@@ -11,8 +11,6 @@ namespace
 {
     constexpr bool controlBuild = KORVEX_TESTING_CONTROL_BUILD;
 
-    using SettingsChanges = std::vector<std::pair<int, juce::String>>;
-
     /** The plug-in on the simulated synthesizer's ports, started with a settings file
         that differs from a fresh one in the entries given, and prepared at 44.1 kHz. */
     class BuildVariantTest : public FreshDataFolderTest
@@ -20,14 +18,7 @@ namespace
     protected:
         void start (const SettingsChanges& changes)
         {
-            auto entries = SettingsFile::defaultEntries();
-
-            for (const auto& [index, text] : changes)
-                entries.set (index, text);
-
-            const auto file = getDataFile (SettingsFile::fileName);
-            file.getParentDirectory().createDirectory();
-            ASSERT_TRUE (SettingsFile::writeSettingsText (file, SettingsFile::joinSettings (entries)));
+            ASSERT_TRUE (writeSettingsFileWith (changes));
 
             rig = std::make_unique<Rig>();
             processor().setRateAndBufferSizeDetails (44100.0, blockSize);

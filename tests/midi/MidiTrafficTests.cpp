@@ -577,8 +577,8 @@ TEST_F (LinkTest, KeyboardNotesGoToTheSynthAndTheHost)
 
         EXPECT_EQ (c.toSynth.empty() ? heardAfterSettling() : heard (c.toSynth.size()), c.toSynth);
 
-        juce::MidiBuffer block;
-        model().processHostMidi (block, 512, 44100);
+        juce::MidiBuffer block, toSynth;
+        model().processHostMidi (block, 512, toSynth);
         ASSERT_EQ (block.getNumEvents(), c.toHost.empty() ? 0 : 1);
 
         for (const auto metadata : block)
@@ -723,8 +723,8 @@ TEST_F (LinkTest, HostNotesSpreadOverTheBlockAcrossTheCountersWrap)
     model().queueNoteForHost (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), wrap31 - 5);
     model().queueNoteForHost (juce::MidiMessage::noteOff (1, 60), wrap31 + 5);
 
-    juce::MidiBuffer midi;
-    model().processHostMidi (midi, 512, 44100);
+    juce::MidiBuffer midi, toSynth;
+    model().processHostMidi (midi, 512, toSynth);
 
     std::vector<int> positions;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataFolder.h"
+#include "SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -49,4 +50,20 @@ inline juce::MemoryBlock fileContent (const juce::File& file)
     juce::MemoryBlock content;
     file.loadFileAsData (content);
     return content;
+}
+
+/** Settings entries by index, with the texts they get. */
+using SettingsChanges = std::vector<std::pair<int, juce::String>>;
+
+/** Writes a settings file that differs from a fresh one in the entries given. */
+inline bool writeSettingsFileWith (const SettingsChanges& changes)
+{
+    auto entries = SettingsFile::defaultEntries();
+
+    for (const auto& [index, text] : changes)
+        entries.set (index, text);
+
+    const auto file = getDataFile (SettingsFile::fileName);
+    file.getParentDirectory().createDirectory();
+    return SettingsFile::writeSettingsText (file, SettingsFile::joinSettings (entries));
 }

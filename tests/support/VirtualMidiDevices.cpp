@@ -1,5 +1,6 @@
 #include "VirtualMidiDevices.h"
 
+#include <cmath>
 #include <list>
 
 class VirtualMidiDevices::Input final : public MidiInputPort
@@ -49,6 +50,7 @@ public:
     void clearAllPendingMessages() override
     {
         const juce::ScopedLock sl (lock);
+        devices.numUndelivered -= (int) pending.size();
         pending.clear();
     }
 
@@ -67,10 +69,13 @@ public:
                 message.dueMs = startMs + metadata.samplePosition * 1000.0 / sampleRate;
                 message.samplePosition = metadata.samplePosition;
 
-                // After every message due at the same time or earlier, as the real output does.
-                auto position = std::find_if (pending.begin(), pending.end(),
-                                              [due = message.dueMs] (const WireMessage& m) { return m.dueMs > due; });
-                pending.insert (position, std::move (message));
+                // After every message due at the same time or earlier, as the real output does;
+                // sought from the back, where a new message nearly always goes, so that a long
+                // queue does not keep the sending thread from the lock.
+                auto after = std::find_if (pending.rbegin(), pending.rend(),
+                                           [due = message.dueMs] (const WireMessage& m) { return m.dueMs <= due; });
+                pending.insert (after.base(), std::move (message));
+                ++devices.numUndelivered;
             }
         }
 
@@ -122,6 +127,7 @@ private:
 
             next.deliveredAtMs = preciseNowMs();
             devices.transmit (identifier, next);
+            --devices.numUndelivered;
         }
 
         // Like the system's outputs, a stopped thread leaves nothing queued.
@@ -137,6 +143,12 @@ private:
 VirtualMidiDevices::~VirtualMidiDevices()
 {
     jassert (numOpenOutputs == 0 && openInputs.isEmpty());
+}
+
+double VirtualMidiDevices::getMillisecondCounterHiRes()
+{
+    const auto held = heldCounterMs.load();
+    return std::isnan (held) ? preciseNowMs() : held;
 }
 
 void VirtualMidiDevices::connectReceiver (const juce::String& outputIdentifier, Receiver receiver)

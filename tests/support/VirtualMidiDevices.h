@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <map>
 
 /** The system's monotonic millisecond counter, to the nanosecond: the same clock as
@@ -49,6 +50,14 @@ public:
     /** Any thread. Calls every started input with this identifier, on the calling thread. */
     void deliverToInput (const juce::String& inputIdentifier, const juce::MidiMessage& message);
 
+    /** Any thread. Holds the counter at this value, so that what the plug-in sends is due at
+        known times; a value well in the past makes the outputs deliver everything at once,
+        in order of due time. NaN lets the counter run with the system's again. */
+    void holdMillisecondCounter (double ms) noexcept   { heldCounterMs = ms; }
+
+    /** Any thread. Messages queued on the outputs that are neither delivered nor discarded yet. */
+    int getNumUndelivered() const noexcept   { return numUndelivered; }
+
     /** Any thread. Ports opened and not yet destroyed. */
     int getNumOpenOutputs() const noexcept   { return numOpenOutputs; }
     int getNumOpenInputs() const;
@@ -56,6 +65,7 @@ public:
     /** How often the device lists were asked for. */
     int numListQueries = 0;
 
+    double getMillisecondCounterHiRes() override;
     juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override    { ++numListQueries; return inputs; }
     juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override   { ++numListQueries; return outputs; }
     std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) override;
@@ -70,5 +80,6 @@ private:
     juce::CriticalSection receiverLock, inputLock;
     std::map<juce::String, Receiver> receivers;
     juce::Array<Input*> openInputs;
-    std::atomic<int> numOpenOutputs { 0 };
+    std::atomic<int> numOpenOutputs { 0 }, numUndelivered { 0 };
+    std::atomic<double> heldCounterMs { std::numeric_limits<double>::quiet_NaN() };
 };

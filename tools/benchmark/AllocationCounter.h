@@ -7,5 +7,6 @@
 namespace AllocationCounter
 {
     void countOnThisThread (bool shouldCount) noexcept;
+    bool isCountingOnThisThread() noexcept;
     long getCount() noexcept;
 }

@@ -1,14 +1,18 @@
-// Times the processor's audio block with its MIDI ports on virtual devices, in the
-// scenarios that load it, one line per scenario, sample rate and block size: time per
-// block, heap allocations per block on the audio thread (those of the MIDI output's
-// own queueing counted apart), and how far each timing clock is due from its place on
-// the clock grid. Blocks come back to back first, then in real time as from a host,
-// on a thread at real-time priority where the system grants it. With an editor open,
-// the blocks run on a thread of their own while the main thread serves the editor's
-// messages, as in a host. Run it by hand: it is built with the tests but not run by them.
+// Measures the processor's audio block with its MIDI ports on virtual devices. Three
+// tables: per scenario, sample rate and block size, the time per block and the heap
+// allocations and MIDI output queueing done on the audio thread (blocks back to back
+// first, then in real time as from a host, on a thread at real-time priority where the
+// system grants it; with an editor open, the blocks run on a thread of their own while the
+// main thread serves the editor's messages, as in a host); the clock's own cost per block;
+// and how the clock lies against the host over five minutes, every clock compared with the
+// sample at which the song reaches its point of the grid. Run it by hand: it is built with
+// the tests but not run by them.
+// ONLY=<part of a scenario name> and BLOCK=<size> narrow the first table; ACCURACY=0 skips the last.
 
 #include "AllocationCounter.h"
 #include "KorvexAudioProcessor.h"
+#include "MidiClockGenerator.h"
+#include "ScriptedHostRun.h"
 #include "TestPlayHeads.h"
 #include "VirtualMidiDevices.h"
 
@@ -16,7 +20,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <pthread.h>
 #include <thread>
 
@@ -24,13 +27,14 @@ namespace
 {
     using Clock = std::chrono::steady_clock;
 
-    /** The virtual devices, with what each output allocates while it queues counted
-        apart: that is the MIDI output's own (JUCE's allocates a node per message). */
+    /** The virtual devices, counting the MIDI output queueing done on the audio thread:
+        the queueing of JUCE's own output allocates a node per message and takes a lock. */
     class QueueCountingDevices final : public MidiDeviceLayer
     {
     public:
         explicit QueueCountingDevices (VirtualMidiDevices& d) : devices (d) {}
 
+        double getMillisecondCounterHiRes() override                       { return devices.getMillisecondCounterHiRes(); }
         juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override    { return devices.getAvailableInputs(); }
         juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override   { return devices.getAvailableOutputs(); }
 
@@ -45,8 +49,8 @@ namespace
             return output != nullptr ? std::make_unique<Output> (std::move (output), *this) : nullptr;
         }
 
-        /** Audio thread: what the outputs' queueing cost so far. */
-        std::atomic<long> queueingAllocations { 0 }, queueingNs { 0 };
+        /** Queueing calls made on the audio thread so far, and the allocations they made. */
+        std::atomic<long> audioThreadQueueings { 0 }, audioThreadQueueingAllocations { 0 };
 
     private:
         class Output final : public MidiOutputPort
@@ -61,11 +65,15 @@ namespace
 
             void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double sampleRate) override
             {
+                const auto onAudioThread = AllocationCounter::isCountingOnThisThread();
                 const auto before = AllocationCounter::getCount();
-                const auto start = std::chrono::steady_clock::now();
                 output->sendBlockOfMessages (buffer, startMs, sampleRate);
-                owner.queueingNs += std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now() - start).count();
-                owner.queueingAllocations += AllocationCounter::getCount() - before;
+
+                if (onAudioThread)
+                {
+                    ++owner.audioThreadQueueings;
+                    owner.audioThreadQueueingAllocations += AllocationCounter::getCount() - before;
+                }
             }
 
         private:
@@ -124,28 +132,14 @@ namespace
     struct Result
     {
         int numBlocks = 0;
-        double medianUs = 0, p99Us = 0, maxUs = 0, ownAllocationsPerBlock = 0, queueingAllocationsPerBlock = 0;
-        double ownMedianUs = 0, ownP99Us = 0, backToBackMedianUs = 0;   // without the output's queueing
-        double worstClockErrorUs = 0;
-        int clocksChecked = 0, clocksMissing = 0, clocksExtra = 0;
+        double backToBackMedianUs = 0, medianUs = 0, p99Us = 0, maxUs = 0;
+        double allocationsPerBlock = 0, queueingsPerBlock = 0, queueingAllocationsPerBlock = 0;
+        long messagesSent = 0;
+        int blocksDropped = 0;
         bool realTime = false;
     };
 
-    /** One measured block: when the processor had it, and the transport of the block
-        before, which its clock is generated from. */
-    struct BlockRecord
-    {
-        double startMs = 0, endMs = 0;
-        double clockPpq = 0;
-        int clockSamples = 0;
-    };
-
-    struct HeardClock
-    {
-        double queuedAtMs, dueMs;
-    };
-
-    double percentile (std::vector<double>& values, double fraction)
+    double percentile (std::vector<double> values, double fraction)
     {
         const auto index = (size_t) std::min ((double) values.size() - 1.0, fraction * (double) values.size());
         std::nth_element (values.begin(), values.begin() + (long) index, values.end());
@@ -166,47 +160,6 @@ namespace
         }
     }
 
-    /** Each timing clock's due time against its place on the grid the clock keeps:
-        every tick-th sample counted from song position 0, within the block whose
-        transport it comes from, from the moment the processor had the block on, plus
-        the output delay. Clocks are matched to their blocks by when they were queued. */
-    void checkClocks (const std::vector<BlockRecord>& blocks, std::vector<HeardClock> heard,
-                      double bpm, double sampleRate, int delayMs, Result& result)
-    {
-        const auto samplesPerQuarter = 60.0 / bpm * sampleRate;
-        const auto tick = (juce::int64) std::nearbyint (sampleRate * 60.0 / (bpm * 24.0));
-        std::sort (heard.begin(), heard.end(), [] (const HeardClock& a, const HeardClock& b)
-                   { return a.queuedAtMs < b.queuedAtMs || (a.queuedAtMs == b.queuedAtMs && a.dueMs < b.dueMs); });
-
-        auto next = heard.begin();
-
-        for (const auto& block : blocks)
-        {
-            // Clocks queued before this block belong to no measured block.
-            while (next != heard.end() && next->queuedAtMs < block.startMs)
-                ++next;
-
-            const auto start = (juce::int64) std::floor (block.clockPpq * samplesPerQuarter + 0.5);
-            auto sample = ((start + tick - 1) / tick) * tick;
-
-            for (; next != heard.end() && next->queuedAtMs <= block.endMs; ++next, sample += tick)
-            {
-                if (sample >= start + block.clockSamples)
-                {
-                    ++result.clocksExtra;
-                    continue;
-                }
-
-                const auto idealMs = block.startMs + delayMs + (double) (sample - start) * 1000.0 / sampleRate;
-                result.worstClockErrorUs = std::max (result.worstClockErrorUs, std::abs (next->dueMs - idealMs) * 1000.0);
-                ++result.clocksChecked;
-            }
-
-            if (sample < start + block.clockSamples)
-                result.clocksMissing += (int) ((start + block.clockSamples - 1 - sample) / tick + 1);
-        }
-    }
-
     Result run (const Scenario& scenario, double sampleRate, int blockSize)
     {
         VirtualMidiDevices devices;
@@ -214,17 +167,8 @@ namespace
         devices.outputs.add ({ "Benchmark Out", "out" });
         QueueCountingDevices countingDevices (devices);
 
-        std::mutex heardLock;
-        std::vector<HeardClock> heard;
-        heard.reserve (1 << 20);
-        devices.connectReceiver ("out", [&] (const WireMessage& m)
-        {
-            if (m.bytes.getSize() == 1 && (juce::uint8) m.bytes[0] == 0xf8)
-            {
-                const std::lock_guard<std::mutex> sl (heardLock);
-                heard.push_back ({ m.queuedAtMs, m.dueMs });
-            }
-        });
+        std::atomic<long> messagesSent { 0 };
+        devices.connectReceiver ("out", [&] (const WireMessage&) { ++messagesSent; });
 
         KorvexAudioProcessor processor (countingDevices);
         auto& model = processor.getModel();
@@ -274,15 +218,11 @@ namespace
         juce::AudioBuffer<float> audio (2, blockSize);
         juce::MidiBuffer midi;
         midi.ensureSize (8192);
-        std::vector<double> times, ownTimes, backToBackTimes;
+        std::vector<double> times, backToBackTimes;
         times.reserve ((size_t) numBlocks);
-        ownTimes.reserve ((size_t) numBlocks);
         backToBackTimes.reserve ((size_t) backToBackBlocks);
-        std::vector<BlockRecord> records;
-        records.reserve ((size_t) numBlocks);
-        long ownAllocations = 0, queueingAllocations = 0;
-        double clockPpq = 0.0, nextBlockMs = 0.0;
-        int clockSamples = 0;
+        long allocations = 0, queueings = 0, queueingAllocations = 0;
+        double nextBlockMs = 0.0;
         bool realTime = false;
 
         const auto measureBlocks = [&]
@@ -310,35 +250,28 @@ namespace
                 }
 
                 const auto allocationsBefore = AllocationCounter::getCount();
-                const auto queueingBefore = countingDevices.queueingAllocations.load();
-                const auto queueingNsBefore = countingDevices.queueingNs.load();
+                const auto queueingsBefore = countingDevices.audioThreadQueueings.load();
+                const auto queueingAllocationsBefore = countingDevices.audioThreadQueueingAllocations.load();
                 AllocationCounter::countOnThisThread (true);
-                const auto startMs = preciseNowMs();
                 const auto start = Clock::now();
                 processor.processBlock (audio, midi);
                 const auto end = Clock::now();
-                const auto endMs = preciseNowMs();
                 AllocationCounter::countOnThisThread (false);
 
                 const auto blockUs = std::chrono::duration<double, std::micro> (end - start).count();
-                const auto ownUs = blockUs - (double) (countingDevices.queueingNs.load() - queueingNsBefore) / 1000.0;
 
                 if (block >= -backToBackBlocks && block < 0)
-                    backToBackTimes.push_back (ownUs);
+                    backToBackTimes.push_back (blockUs);
 
                 if (block >= 0)
                 {
-                    const auto queueing = countingDevices.queueingAllocations.load() - queueingBefore;
                     times.push_back (blockUs);
-                    ownTimes.push_back (ownUs);
-                    queueingAllocations += queueing;
-                    ownAllocations += AllocationCounter::getCount() - allocationsBefore - queueing;
-                    records.push_back ({ startMs, endMs, clockPpq, clockSamples });
+                    allocations += AllocationCounter::getCount() - allocationsBefore;
+                    queueings += countingDevices.audioThreadQueueings.load() - queueingsBefore;
+                    queueingAllocations += countingDevices.audioThreadQueueingAllocations.load() - queueingAllocationsBefore;
                     nextBlockMs += blockMs;
                 }
 
-                clockPpq = playHead.ppq;
-                clockSamples = blockSize;
                 playHead.advance (blockSize, sampleRate);
             }
         };
@@ -366,8 +299,10 @@ namespace
             if (thread->joinable())
                 thread->join();
 
-        // Every clock queued is due within a block and the delay; let them all arrive.
-        std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (2.0 * blockMs + model.getOutputDelayMs() + 50.0));
+        // The blocks back to back ran ahead of the counter, and their messages with them, at most
+        // by the timeline's largest lead; then every message is due within a block and the delay.
+        const auto lastDueMs = AudioBlockTimeline::largestLeadMs + 2.0 * blockMs + model.getOutputDelayMs();
+        std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (lastDueMs + 50.0));
         processor.releaseResources();
 
         Result result;
@@ -377,20 +312,120 @@ namespace
         result.p99Us = percentile (times, 0.99);
         result.medianUs = percentile (times, 0.5);
         result.backToBackMedianUs = percentile (backToBackTimes, 0.5);
-        result.ownMedianUs = percentile (ownTimes, 0.5);
-        result.ownP99Us = percentile (ownTimes, 0.99);
-        result.ownAllocationsPerBlock = (double) ownAllocations / numBlocks;
+        result.allocationsPerBlock = (double) allocations / numBlocks;
+        result.queueingsPerBlock = (double) queueings / numBlocks;
         result.queueingAllocationsPerBlock = (double) queueingAllocations / numBlocks;
-
-        {
-            const std::lock_guard<std::mutex> sl (heardLock);
-
-            if (playHead.playing)
-                checkClocks (records, heard, scenario.bpm, sampleRate, model.getOutputDelayMs(), result);
-        }
+        result.messagesSent = messagesSent;
+        result.blocksDropped = model.getPorts().getNumAudioBlocksDropped();
 
         devices.connectReceiver ("out", {});
         return result;
+    }
+
+    void printBlockTimes()
+    {
+        std::printf ("The audio block. Hot: the median over 200 blocks back to back; the other times for blocks in\n"
+                     "real time. On the audio thread, per block: heap allocations (all of them), MIDI output queueing\n"
+                     "calls and their allocations. Sent: the messages that reached the synthesizer's port; dropped: the\n"
+                     "blocks whose messages found the outbox full.\n\n");
+        std::printf ("%-20s %7s %5s %6s %8s %9s %9s %9s %8s %8s %8s %7s %7s\n", "scenario", "rate", "block", "blocks",
+                     "hot us", "median us", "p99 us", "max us", "allocs", "queued", "q.alloc", "sent", "dropped");
+
+        for (const auto& scenario : scenarios)
+        {
+            if (getenv ("ONLY") != nullptr && ! juce::String (scenario.name).contains (getenv ("ONLY")))
+                continue;
+
+            for (auto rate : { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
+                for (auto blockSize : { 32, 64, 128, 256, 512, 1024, 2048 })
+                {
+                    if (getenv ("BLOCK") != nullptr && blockSize != atoi (getenv ("BLOCK")))
+                        continue;
+
+                    const auto r = run (scenario, rate, blockSize);
+                    std::printf ("%-20s %7.0f %5d %6d %8.2f %9.2f %9.2f %9.2f %8.3f %8.3f %8.3f %7ld %7d%s\n",
+                                 scenario.name, rate, blockSize, r.numBlocks, r.backToBackMedianUs, r.medianUs, r.p99Us, r.maxUs,
+                                 r.allocationsPerBlock, r.queueingsPerBlock, r.queueingAllocationsPerBlock, r.messagesSent,
+                                 r.blocksDropped, r.realTime ? "" : " (not at real-time priority)");
+                    std::fflush (stdout);
+                }
+        }
+    }
+
+    /** The clock generator alone, round a loop at 120 BPM, at 44100 Hz in blocks of 2048. */
+    void printClockCost()
+    {
+        constexpr double rate = 44100.0;
+        constexpr int blockSize = 2048, numBlocks = 20000, blocksPerSample = 100;
+
+        MidiClockGenerator clock;
+        LoopingPlayHead playHead;
+        juce::MidiBuffer out;
+        out.ensureSize (2048);
+        std::vector<double> nsPerBlock;
+
+        for (int sample = 0; sample < numBlocks / blocksPerSample; ++sample)
+        {
+            const auto start = Clock::now();
+
+            for (int block = 0; block < blocksPerSample; ++block)
+            {
+                out.clear();
+                clock.generate (*playHead.getPosition(), out, blockSize, rate);
+                playHead.advance (blockSize, rate);
+            }
+
+            nsPerBlock.push_back (std::chrono::duration<double, std::nano> (Clock::now() - start).count() / blocksPerSample);
+        }
+
+        std::printf ("\nThe clock's own cost per block at 44100 Hz and 2048 samples (120 BPM round a loop of one bar, about\n"
+                     "2 clocks a block), over %d blocks back to back: median %.0f ns, slowest hundred blocks %.0f ns a block.\n",
+                     numBlocks, percentile (nsPerBlock, 0.5), *std::max_element (nsPerBlock.begin(), nsPerBlock.end()));
+    }
+
+    /** Five minutes of play through the processor: each clock's due time, on the host's
+        sample count, against the sample at which the song reaches its grid point. */
+    void printClockAccuracy()
+    {
+        const std::vector<int> varyingBlocks { 512, 128, 512, 37, 1024, 2048, 1, 300, 64, 919, 0, 256 };
+
+        struct Host
+        {
+            const char* name;
+            std::vector<int> blocks;
+            int bufferSamples;
+        };
+
+        const Host hosts[] =
+        {
+            { "32",                   { 32 },        0 },
+            { "2048",                 { 2048 },      0 },
+            { "varying",              varyingBlocks, 0 },
+            { "varying, 2048 at once", varyingBlocks, 2048 },
+        };
+
+        std::printf ("\nThe clock at the synthesizer over 5 minutes of play, with the output delay taken off. Error: of each\n"
+                     "clock's due time against the first sample at which the song reaches its point of the 24-per-quarter\n"
+                     "grid, in samples (latency is the error's range); drift: the error of the last clock, in clocks.\n"
+                     "Receiver: clocks at which a receiver following the messages was off the host's clock.\n\n");
+        std::printf ("%7s %6s %-22s %7s %7s %11s %9s %14s %9s\n", "rate", "BPM", "blocks", "clocks", "ideal",
+                     "worst error", "drift", "latency", "receiver");
+
+        for (auto rate : { 44100.0, 48000.0, 88200.0, 96000.0 })
+            for (auto bpm : { 97.3, 120.0, 128.0, 140.0 })
+                for (const auto& host : hosts)
+                {
+                    ScriptedHostRun run (rate, host.blocks, host.bufferSamples);
+                    run.play ({ { 0.05, bpm, false }, { 300.0, bpm } });
+                    const auto report = run.follow();
+                    const auto samplesPerClock = rate * 60.0 / bpm / 24.0;
+
+                    std::printf ("%7.0f %6.1f %-22s %7d %7d %11.2f %9.3f %6.0f..%-6.0f %9d%s\n", rate, bpm, host.name,
+                                 (int) report.heardClocks, (int) report.idealClocks, report.worstErrorSamples,
+                                 report.lastErrorSamples / samplesPerClock, report.smallestErrorSamples, report.largestErrorSamples,
+                                 report.receiverOffByATick, report.isExact() ? "" : "  NOT EXACT");
+                    std::fflush (stdout);
+                }
     }
 }
 
@@ -404,37 +439,11 @@ int main()
     {
         juce::ScopedJuceInitialiser_GUI juce;
 
-        std::printf ("Clock error: the largest distance of a timing clock's due time from its place on the grid;\n"
-                     "the bound is one sample period plus 0.1 ms. Own: the block without the MIDI output's queueing;\n"
-                     "hot own: its median over 200 blocks back to back. The other figures are for blocks in real time.\n"
-                     "Allocations per block: the block's own, then the MIDI output's queueing.\n\n");
-        std::printf ("%-20s %7s %5s %6s %8s %9s %9s %9s %9s %9s %8s %8s %10s %8s %7s\n", "scenario", "rate", "block", "blocks",
-                     "hot own", "median us", "p99 us", "max us", "own med", "own p99", "allocs", "queueing", "clock err", "bound", "clocks");
+        printBlockTimes();
+        printClockCost();
 
-        for (const auto& scenario : scenarios)
-            if (getenv ("ONLY") == nullptr || juce::String (scenario.name).contains (getenv ("ONLY")))
-            for (auto rate : { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
-                for (auto blockSize : { 32, 64, 128, 256, 512, 1024, 2048 })
-                if (getenv ("BLOCK") == nullptr || blockSize == atoi (getenv ("BLOCK")))
-                {
-                    const auto r = run (scenario, rate, blockSize);
-                    std::printf ("%-20s %7.0f %5d %6d %8.2f %9.2f %9.2f %9.2f %9.2f %9.2f %8.3f %8.3f",
-                                 scenario.name, rate, blockSize, r.numBlocks, r.backToBackMedianUs, r.medianUs, r.p99Us, r.maxUs,
-                                 r.ownMedianUs, r.ownP99Us, r.ownAllocationsPerBlock, r.queueingAllocationsPerBlock);
-
-                    if (scenario.bpm > 0.0)
-                    {
-                        const auto boundUs = 1.0e6 / rate + 100.0;
-                        std::printf (" %8.2f us %5.1f us %5d%s", r.worstClockErrorUs, boundUs, r.clocksChecked,
-                                     r.worstClockErrorUs <= boundUs && r.clocksMissing == 0 && r.clocksExtra == 0 ? "" : " OUT OF BOUND");
-
-                        if (r.clocksMissing != 0 || r.clocksExtra != 0)
-                            std::printf (" (%d missing, %d extra)", r.clocksMissing, r.clocksExtra);
-                    }
-
-                    std::printf ("%s\n", r.realTime ? "" : " (not at real-time priority)");
-                    std::fflush (stdout);
-                }
+        if (getenv ("ACCURACY") == nullptr || atoi (getenv ("ACCURACY")) != 0)
+            printClockAccuracy();
     }
 
     home.deleteRecursively();

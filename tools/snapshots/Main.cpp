@@ -19,11 +19,21 @@ bool writePng (const juce::Image& image, const juce::File& file)
     return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
 }
 
-bool writeSnapshot (juce::Component& component, const juce::File& file)
+bool writeImage (const juce::Image& image, const juce::File& file)
 {
-    const auto ok = writePng (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), file);
+    const auto ok = writePng (image, file);
     std::cout << (ok ? "wrote " : "could not write ") << file.getFullPathName() << std::endl;
     return ok;
+}
+
+bool writeSnapshot (juce::Component& component, const juce::File& file)
+{
+    return writeImage (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), file);
+}
+
+juce::File sizedFile (const juce::File& folder, const juce::String& name, int width, int height)
+{
+    return folder.getChildFile (name + "-" + juce::String (width) + "x" + juce::String (height) + ".png");
 }
 
 /** The editor at a size, with what a scene opens over its panels. */
@@ -41,7 +51,29 @@ bool writeEditor (const juce::File& folder, const juce::String& name, int width,
     if (scene)
         scene (*dynamic_cast<KorvexAudioProcessorEditor&> (*editor).getMainComp());
 
-    return writeSnapshot (*editor, folder.getChildFile (name + "-" + juce::String (width) + "x" + juce::String (height) + ".png"));
+    return writeSnapshot (*editor, sizedFile (folder, name, width, height));
+}
+
+/** Orvalen Korvex Control's editor at a size, with what a scene opens: this tool links
+    the instrument's processor, so the hub is drawn on a model of its own that takes
+    Control's MIDI path, over the editor's black. */
+bool writeControlEditor (const juce::File& folder, const juce::String& name, int width, int height,
+                         const std::function<void (MainComp&)>& scene)
+{
+    MidiCntrState model (MidiDeviceLayer::getSystemLayer(), MidiCntrState::MidiPath::control);
+    model.aboutShown = true;
+    MainComp hub (model);
+    hub.setSize (width, height);
+    scene (hub);
+
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::black);
+        hub.paintEntireComponent (g, true);
+    }
+
+    return writeImage (image, sizedFile (folder, name, width, height));
 }
 
 /** The tool bar alone, wider than its artwork, with the status text. */
@@ -128,10 +160,9 @@ int main (int argc, char** argv)
                 hub.showPanel (PanelId::hostSlotDialog, true, 5);
             }) && ok;
 
-            ok = writeEditor (folder, "midi-settings", size.x, size.y, [] (MainComp& hub)
-            {
-                hub.showPanel (PanelId::midiSetup, true);
-            }) && ok;
+            const auto showMidiSettings = [] (MainComp& hub) { hub.showPanel (PanelId::midiSetup, true); };
+            ok = writeEditor (folder, "midi-settings", size.x, size.y, showMidiSettings) && ok;
+            ok = writeControlEditor (folder, "control-midi-settings", size.x, size.y, showMidiSettings) && ok;
 
             // Bank C listed from C:041.
             const auto showBankPanel = [] (MainComp& hub)

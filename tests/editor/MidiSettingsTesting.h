@@ -1,0 +1,130 @@
+#pragma once
+
+#include "SettingsFile.h"
+#include "TransferTesting.h"
+
+inline juce::StringArray settingsOnDisk()
+{
+    return SettingsFile::splitSettings (SettingsFile::readSettingsText (getDataFile (SettingsFile::fileName)));
+}
+
+/** A click in the middle of a row that opens a port menu. */
+inline juce::Point<int> rowPoint (const MIDI_Setup& window, int rowTop)
+{
+    return { window.panelX + 100, window.panelY + rowTop + 12 };
+}
+
+/** The MIDI settings in the editor, on devices "Other" and "Synth In" each way, with
+    the simulated synthesizer behind "Synth In". The test opens and closes the plug-in
+    as a host would. */
+class MidiSettingsTest : public FreshDataFolderTest
+{
+protected:
+    MidiSettingsTest()
+    {
+        listDevices (false);
+        devices.connectReceiver ("out-other", [this] (const WireMessage& m)
+        {
+            const juce::ScopedLock sl (otherLock);
+            heardByOther.push_back (toBytes (m.bytes));
+        });
+    }
+
+    ~MidiSettingsTest() override   { closePlugin(); }
+
+    void listDevices (bool synthFirst)
+    {
+        const juce::MidiDeviceInfo ins[] { { "Other", "in-other" }, { "Synth In", "in-synth" } };
+        const juce::MidiDeviceInfo outs[] { { "Other", "out-other" }, { "Synth In", "out-synth" } };
+        devices.inputs.clear();
+        devices.outputs.clear();
+
+        for (int i = 0; i < 2; ++i)
+        {
+            devices.inputs.add (ins[synthFirst ? 1 - i : i]);
+            devices.outputs.add (outs[synthFirst ? 1 - i : i]);
+        }
+    }
+
+    /** The plug-in as the port-names file leaves it, with its editor open at the largest size. */
+    void openPlugin()
+    {
+        processor = std::make_unique<KorvexAudioProcessor> (devices);
+        editor = openEditorWithoutAbout (*processor);
+        editor->setSize (MainComp::baseWidth, MainComp::baseHeight);
+        settle();
+    }
+
+    void openPlugin (const juce::String& savedInput, const juce::String& savedOutput)
+    {
+        writePortNamesFile (portNamesContent (savedInput, savedOutput));
+        openPlugin();
+    }
+
+    void closePlugin()
+    {
+        editor.reset();
+        processor.reset();
+    }
+
+    /** The tool bar's MIDI button opens and closes the window. */
+    void clickMidiButton()
+    {
+        clickButton (*hub().getAppBar().midiButton);
+        settle();
+    }
+
+    void openWindow()
+    {
+        ASSERT_EQ (hub().getMidiSetup(), nullptr);
+        clickMidiButton();
+        ASSERT_NE (hub().getMidiSetup(), nullptr);
+    }
+
+    /** Picks item `itemId` (1 is "NONE") from the list of a row. */
+    void pick (int rowTop, int itemId)
+    {
+        menus.choose (itemId);
+        ComponentDriver (window()).click (rowPoint (window(), rowTop));
+        settle();
+    }
+
+    void clickOk()
+    {
+        clickButton (*window().okButton);
+        settle();
+    }
+
+    MainComp& hub() const               { return *editor->getMainComp(); }
+    MIDI_Setup& window() const          { return *hub().getMidiSetup(); }
+    MidiCntrState& model() const        { return processor->getModel(); }
+    MIDI_PORTS_Control& ports() const   { return model().getPorts(); }
+
+    juce::String openInputName() const
+    {
+        return ports().isInputOpen() ? ports().getAvailableInputs()[ports().getSelectedInput()].name : juce::String();
+    }
+
+    juce::String openOutputName() const
+    {
+        return ports().isOutputOpen() ? ports().getAvailableOutputs()[ports().getSelectedOutput()].name : juce::String();
+    }
+
+    std::vector<Bytes> heardOnOther() const
+    {
+        const juce::ScopedLock sl (otherLock);
+        return heardByOther;
+    }
+
+    static void settle (int milliseconds = 100)   { ComponentDriver::pump (milliseconds); }
+
+    VirtualMidiDevices devices;
+    SimulatedSynth synth { devices, "out-synth", "in-synth" };
+    ScriptedMenus menus;
+    DialogSeams::ScopedSubstitute seams { &menus, nullptr };
+    std::unique_ptr<KorvexAudioProcessor> processor;
+    std::unique_ptr<KorvexAudioProcessorEditor> editor;
+
+    juce::CriticalSection otherLock;
+    std::vector<Bytes> heardByOther;
+};
