@@ -91,6 +91,14 @@ namespace
     }
 }
 
+/** The instrument's MIDI clock. Its lock keeps prepare and release, on the host's
+    dispatcher thread, from changing the enabled flag while a block generates. */
+struct KorvexAudioProcessor::ClockSource
+{
+    MidiClockGenerator generator;
+    juce::CriticalSection lock;
+};
+
 KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
     : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo())
                                        .withOutput ("Output", juce::AudioChannelSet::stereo())),
@@ -104,8 +112,7 @@ KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
     performanceValues[64] = 100;   // controller 7, the volume
 
    #if ! KORVEX_CONTROL_BUILD
-    clock = std::make_unique<MidiClockGenerator>();
-    clockBuffer.ensureSize (2048);
+    clock = std::make_unique<ClockSource>();
    #endif
 
     synthMidi.ensureSize (synthMidiBytesReserved);
@@ -142,26 +149,23 @@ void KorvexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     if (getLatencySamples() != 0)
         setLatencySamples (0);
 
-   #if ! KORVEX_CONTROL_BUILD
-    {
-        const juce::ScopedLock sl (clockLock);
-        clock->enabled = model.clockOutput;
-    }
-   #endif
-
+    takeClockSetting();
     model.clearNoteState();
 }
 
 void KorvexAudioProcessor::releaseResources()
 {
-   #if ! KORVEX_CONTROL_BUILD
-    {
-        const juce::ScopedLock sl (clockLock);
-        clock->enabled = model.clockOutput;
-    }
-   #endif
-
+    takeClockSetting();
     model.clearNoteState();
+}
+
+void KorvexAudioProcessor::takeClockSetting()
+{
+    if (clock == nullptr)
+        return;
+
+    const juce::ScopedLock sl (clock->lock);
+    clock->generator.enabled = model.clockOutput;
 }
 
 bool KorvexAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -183,26 +187,23 @@ void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     synthMidi.clear();
 
    #if ! KORVEX_CONTROL_BUILD
+    if (model.getPorts().isOutputOpen())
     {
         // The clock of this block comes from where the host's transport stands at its first sample.
         auto* host = getPlayHead();
         const auto hostPosition = host != nullptr ? host->getPosition() : juce::nullopt;
         const auto position = hostPosition.orFallback (juce::AudioPlayHead::PositionInfo {});
-        const juce::ScopedLock sl (clockLock);
+        const juce::ScopedLock sl (clock->lock);
+        auto& generator = clock->generator;
 
-        if (model.getPorts().isOutputOpen())
+        generator.generate (position, synthMidi, numSamples, model.sampleRate);
+
+        if (! synthMidi.isEmpty())
         {
-            clock->generate (position, clockBuffer, numSamples, model.sampleRate);
+            generator.enabled = model.clockOutput;
 
-            if (! clockBuffer.isEmpty())
-            {
-                clock->enabled = model.clockOutput;
-
-                if (clock->enabled)
-                    synthMidi.addEvents (clockBuffer, 0, -1, 0);
-
-                clockBuffer.clear();
-            }
+            if (! generator.enabled)
+                synthMidi.clear();
         }
     }
    #endif

@@ -5,8 +5,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class MidiClockGenerator;
-
 /** The plug-in processor of "Orvalen Korvex": holds the model, answers the host's
     legacy parameter, program and chunk calls, and turns the parameter changes
     the model queues into host notifications with change gestures.
@@ -108,6 +106,8 @@ private:
     void endParameterGestureIfOpen (int index);
     /** The value held for a host index from 56 up; 0 when none is held. */
     int heldPerformanceValue (int index) const noexcept;
+    /** The clock follows the clock-output setting from the next block. Dispatcher thread. */
+    void takeClockSetting();
 
     static constexpr int numTrackedIndices = 1000;
     static constexpr int forgottenValue = -1;   // outside every parameter's range
@@ -119,10 +119,10 @@ private:
     juce::Array<int> gestureCloseQueue;
     double lastSoundChangeMs = 0.0;
     std::array<std::atomic<int>, numTrackedIndices> performanceValues {};
-    std::unique_ptr<MidiClockGenerator> clock;   // none in Orvalen Korvex Control
-    juce::MidiBuffer clockBuffer;
     juce::MidiBuffer synthMidi;   // audio thread: what one block sends the synthesizer
-    juce::CriticalSection clockLock;
+
+    struct ClockSource;
+    std::unique_ptr<ClockSource> clock;   // none in Orvalen Korvex Control
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvexAudioProcessor)
 };
