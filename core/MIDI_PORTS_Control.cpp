@@ -244,11 +244,6 @@ void MIDI_PORTS_Control::sendNow (const juce::MidiBuffer& buffer)
     queue (buffer, immediateStartMs(), immediateRate);
 }
 
-void MIDI_PORTS_Control::sendDelayed (const juce::MidiBuffer& buffer, int delayMs, double sampleRate)
-{
-    queue (buffer, delayedStartMs (delayMs), sampleRate);
-}
-
 void MIDI_PORTS_Control::sendAudioBlock (const juce::MidiBuffer& messages, int numSamples, int delayMs, double sampleRate) noexcept
 {
     const auto lastPosition = messages.isEmpty() ? -1 : messages.getLastEventTime();

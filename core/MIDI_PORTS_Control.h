@@ -75,7 +75,6 @@ public:
     // Senders. Any thread; each does nothing while the output is closed. Channels
     // are 1..16; 0 goes out on channel 1, and a channel outside 0..16 drops the message.
     void sendNow (const juce::MidiBuffer& buffer);
-    void sendDelayed (const juce::MidiBuffer& buffer, int delayMs, double sampleRate);
 
     /** Audio thread only: the messages of one audio block, each due at its sample
         position from the block's start on the output's timeline, which is when the
