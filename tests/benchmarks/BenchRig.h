@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvexAudioProcessor.h"
+#include "LinkSetup.h"
 #include "SimulatedSynth.h"
 
 #include <benchmark/benchmark.h>
@@ -12,30 +13,14 @@ struct BenchRig
 {
     BenchRig()
     {
-        devices.inputs.add ({ "Bench In", "in" });
-        devices.outputs.add ({ "Bench Out", "out" });
-
-        juce::MemoryOutputStream names;
-        names << "Bench In" << (char) 0x0f << "Bench Out" << (char) 0x10 << "NONE" << (char) 0x11;
-        const auto file = MidiCntrState::getPortsSettingsFile();
-        file.getParentDirectory().createDirectory();
-        file.replaceWithData (names.getData(), names.getDataSize());
-
+        SynthPorts::addTo (devices);
         processor = std::make_unique<KorvexAudioProcessor> (devices);
     }
-
-    ~BenchRig()   { processor.reset(); }
 
     /** Starts a receive of one bank as the editor does, with the model alone. */
     void startModelBankReceive (int bank)
     {
-        auto& model = processor->getModel();
-        model.transferMode = TransferMode::receiveBank;
-        model.transferBank = bank;
-        model.receivingBank = true;
-        model.transferActive = true;
-        model.sendBankSelect (model.midiChannel, bank);
-        model.sendDumpRequest (MidiCntrState::programRequestType, 0);
+        startBankReceive (processor->getModel(), TransferMode::receiveBank, bank);
     }
 
     /** Takes the model's events until the end of a bank receive is among them. */
@@ -49,7 +34,7 @@ struct BenchRig
     }
 
     VirtualMidiDevices devices;
-    SimulatedSynth synth { devices, "out", "in" };
+    SimulatedSynth synth { devices, SynthPorts::outputIdentifier, SynthPorts::inputIdentifier };
     std::unique_ptr<KorvexAudioProcessor> processor;
 };
 
