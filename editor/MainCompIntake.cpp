@@ -10,6 +10,30 @@ namespace
     int secondDataByte (juce::int32 word) noexcept   { return word & 0x7f; }
 
     enum TouchOutput { touchX = 0, touchY = 1, touchA = 2, touchGate = 3 };
+
+    /** The first touch-surface output the controller is assigned to; -1 for none. */
+    int touchOutputOf (const MidiCntrState& model, int controller)
+    {
+        for (int output = touchX; output <= touchGate; ++output)
+            if (controller == model.getAssignableController (output))
+                return output;
+
+        return -1;
+    }
+
+    /** Bank selects show nowhere and controller 1 moves the modulation wheel: true
+        when the controller was one of these. */
+    bool takenByWheelOrBankSelect (KeyBrd& keyboard, int controller, int value)
+    {
+        if (controller == 0 || controller == 32)
+            return true;
+
+        if (controller != 1)
+            return false;
+
+        keyboard.modWheel->setValue (value, false);
+        return true;
+    }
 }
 
 void MainComp::midiCntrStateChanged (MidiCntrState&)
@@ -68,52 +92,28 @@ void MainComp::handleHostMidiEvent (juce::int32 word)
 
 void MainComp::handleSynthController (int controller, int value)
 {
-    if (controller == 0 || controller == 32)
+    if (takenByWheelOrBankSelect (*keyBrd, controller, value))
         return;
 
-    if (controller == 1)
+    if (const auto output = touchOutputOf (model, controller); output >= 0)
     {
-        keyBrd->modWheel->setValue (value, false);
-        return;
-    }
-
-    for (int output = touchX; output <= touchGate; ++output)
-    {
-        if (controller == model.getAssignableController (output))
-        {
-            editorPanel->touchReadout->showValue (value, output);
-            showTouchValue (output, value);
-            return;
-        }
+        editorPanel->touchReadout->showValue (value, output);
+        showTouchValue (output, value);
     }
 }
 
 void MainComp::handleHostController (int controller, int value)
 {
-    if (controller == 0 || controller == 32)
+    if (takenByWheelOrBankSelect (*keyBrd, controller, value))
         return;
-
-    if (controller == 1)
-    {
-        keyBrd->modWheel->setValue (value, false);
-        return;
-    }
 
     // The host's own controllers only show in the read-out: the pad follows the synthesizer.
-    if (controller == model.getAssignableController (touchX))
-    {
-        editorPanel->touchReadout->setFirstText ("*" + juce::String (controller) + " | " + juce::String (value));
-        return;
-    }
+    const auto output = touchOutputOf (model, controller);
 
-    for (int output = touchY; output <= touchGate; ++output)
-    {
-        if (controller == model.getAssignableController (output))
-        {
-            editorPanel->touchReadout->showValue (value, output);
-            return;
-        }
-    }
+    if (output == touchX)
+        editorPanel->touchReadout->setFirstText ("*" + juce::String (controller) + " | " + juce::String (value));
+    else if (output >= 0)
+        editorPanel->touchReadout->showValue (value, output);
 }
 
 void MainComp::handleParameterEvent (int valueIndex, int value)
