@@ -12,10 +12,10 @@
     It is built once for each plug-in. Orvalen Korvex Control's has no MIDI clock,
     and gives its model the Control path: the host's MIDI dropped, controllers sent
     at once. */
-class KorvexAudioProcessor : public juce::AudioProcessor,
-                             public juce::ChangeBroadcaster,
-                             public juce::ChangeListener,
-                             private juce::Timer
+class KorvexAudioProcessor final : public juce::AudioProcessor,
+                                   public juce::ChangeBroadcaster,
+                                   public juce::ChangeListener,
+                                   private juce::Timer
 {
 public:
     /** The model opens its MIDI ports on the given devices. */

@@ -18,7 +18,7 @@ namespace
     };
 
     /** Writes one after another into the one or two stretches of the storage a write was given. */
-    class StorageWriter
+    class StorageWriter final
     {
     public:
         StorageWriter (juce::uint8* s, const juce::AbstractFifo::ScopedWrite& w) noexcept : storage (s), write (w) {}

@@ -84,7 +84,7 @@ namespace
 
     /** The packed bytes' 7-bit groups laid end to end, so that a field of up to 16
         bits is read with two shifts instead of bit by bit. */
-    class BitStream
+    class BitStream final
     {
     public:
         BitStream (const juce::uint8* bytes, size_t numBytes) noexcept
