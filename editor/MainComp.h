@@ -51,7 +51,7 @@ public:
     static float panelScale (int width, bool besideBankPanel) noexcept;
 
     static constexpr int baseWidth = 1505, baseHeight = 739;
-    static constexpr int toolBarHeight = 23, bankPanelWidth = 500;
+    static constexpr int toolBarHeight = AppBar::height, bankPanelWidth = 500;
     static constexpr float minimumScale = 0.01f;
 
     float getScale() const noexcept   { return scale; }

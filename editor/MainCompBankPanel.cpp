@@ -89,8 +89,7 @@ void MainComp::showWriteDialog (bool open)
     writeSnd->setBounds (0, toolBarHeight, getWidth(), EditorPanel::baseHeight);
     addChildComponent (writeSnd.get());
     copyBanksInto (writeSnd->grid);
-    writeSnd->setAlwaysOnTop (false);
-    writeSnd->setAlwaysOnTop (true);
+    bringToFront (*writeSnd);
 
     for (auto* broadcaster : std::initializer_list<juce::ChangeBroadcaster*> { writeSnd.get(), writeSnd->okButton.get(),
                                                                               writeSnd->cancelButton.get(), &writeSnd->lcd })

@@ -1,4 +1,5 @@
 #include "MIDI_Setup.h"
+#include "AppBar.h"
 #include "ControlPainting.h"
 #include "EditorMenus.h"
 
@@ -14,7 +15,7 @@ namespace
 {
     constexpr int numClockModes = 7;
     constexpr int fullPanelHeight = 350, portsOnlyPanelHeight = 270;
-    constexpr int toolBarHeight = 23;   // the window covers the hub below its tool bar
+    constexpr int toolBarHeight = AppBar::height;   // the window covers the hub below its tool bar
     constexpr int topPanelY = 120, bottomMargin = 10;
 
     const juce::Colour captionColour { 0xfff3f3f3 };
