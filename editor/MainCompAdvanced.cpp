@@ -17,11 +17,9 @@ void MainComp::listenToAdvancedPanel()
 void MainComp::layoutAdvancedPanel()
 {
     // Centred and never scaled; the editor panel keeps its zoom for its return.
-    editorPanel->setVisible (false);
     bringToFront (*advCont);
     advCont->setBounds (juce::jmax (0, (getWidth() - AdvCont::panelWidth) / 2), toolBarHeight,
                         AdvCont::panelWidth, AdvCont::panelHeight);
-    advCont->setVisible (true);
 }
 
 //==============================================================================
