@@ -60,10 +60,7 @@ namespace
 
         host.suspend();
     }
-}
 
-namespace
-{
     /** Prints what the plug-in says about itself and plays the session; false when it failed to load or play. */
     bool probe (const char* path)
     {
