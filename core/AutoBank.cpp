@@ -1,4 +1,5 @@
 #include "AutoBank.h"
+#include "ParameterText.h"
 #include "SysexMessages.h"
 #include "VrelOrvBanks.h"
 
@@ -85,7 +86,7 @@ AutoBank::AutoBank (int index) : bankIndex (index) {}
 
 juce::String AutoBank::getBankName() const
 {
-    return "Program Bank " + juce::String::charToString ((juce::juce_wchar) ('A' + bankIndex));
+    return "Program Bank " + bankLetter (bankIndex);
 }
 
 ProgramRecord AutoBank::getEditProgram() const

@@ -114,8 +114,6 @@ namespace
 
     juce::String controllerText (int value)   { return "Contr. " + juce::String (value); }
 
-    juce::String bankLetter (int bank)   { return juce::String::charToString ((juce::juce_wchar) ('A' + bank)); }
-
     constexpr int noteNameKind = 777;
     constexpr int noteNameOffset = 24;
     constexpr int firstOwnKind = 200;
@@ -210,6 +208,11 @@ juce::String noteName (int note)
 juce::String programParameterText (int bank, int program, const juce::String& programName)
 {
     return bankLetter (bank) + ":" + juce::String (program + 1).paddedLeft ('0', 3) + " " + programName;
+}
+
+juce::String bankLetter (int bank)
+{
+    return juce::String::charToString ((juce::juce_wchar) ('A' + bank));
 }
 
 juce::String bankParameterText (int bank)

@@ -25,6 +25,9 @@ juce::String parameterValueText (int kind, int value);
     A negative note has no name and gives the empty text. */
 juce::String noteName (int note);
 
+/** The letter of bank 0, 1 .. as every text names it: "A", "B" .. */
+juce::String bankLetter (int bank);
+
 /** The host's text for the program parameter: the bank letter, ":", the program
     number counted from 1 in three digits, one space and the program's name. */
 juce::String programParameterText (int bank, int program, const juce::String& programName);

@@ -5,6 +5,7 @@
 
 #include "MainComp.h"
 #include "EditorMenus.h"
+#include "ParameterText.h"
 
 namespace
 {
@@ -13,7 +14,7 @@ namespace
 
     juce::String bankItemText (int bank)
     {
-        return "Bank " + juce::String::charToString ((juce::juce_wchar) ('A' + bank));
+        return "Bank " + bankLetter (bank);
     }
 
     /** "Bank A", "Bank B" .. for the first `count` banks, with ids from firstId. */

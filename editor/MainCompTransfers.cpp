@@ -3,6 +3,7 @@
 // box, the automation send, writing to a slot, and saving to files.
 
 #include "MainComp.h"
+#include "ParameterText.h"
 #include "SafeFileWrite.h"
 
 namespace
@@ -93,7 +94,7 @@ void MainComp::openProgressBox (bool cancellable)
 void MainComp::showTransferProgress (int bank, int program)
 {
     if (progBar != nullptr)
-        progBar->setProgress (program, juce::String::charToString ((juce::juce_wchar) ('A' + bank)) + ":" + juce::String (program + 1));
+        progBar->setProgress (program, bankLetter (bank) + ":" + juce::String (program + 1));
 }
 
 void MainComp::startBankTransfer (int mode, int bank)

@@ -1,12 +1,13 @@
 #include "LibrarianParts.h"
 #include "ImageLoader.h"
+#include "ParameterText.h"
 
 namespace LibrarianParts
 {
 juce::String bankButtonText (int bank)
 {
     return bank == numBanks - 1 ? juce::String ("BANK H-XL")
-                                : "BANK " + juce::String::charToString ((juce::juce_wchar) ('A' + bank));
+                                : "BANK " + bankLetter (bank);
 }
 
 std::unique_ptr<StsBut> makeButton (const juce::String& text, int commandCode, int style, juce::Rectangle<int> bounds)

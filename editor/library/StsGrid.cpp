@@ -1,6 +1,7 @@
 #include "StsGrid.h"
 #include "ControlPainting.h"
 #include "ImageLoader.h"
+#include "ParameterText.h"
 
 namespace
 {
@@ -143,9 +144,7 @@ void StsGrid::setScrollPosition (int request)
 //==============================================================================
 juce::String StsGrid::rowLabel (int row) const
 {
-    const auto bank = rowBanks[row];
-    return juce::String::charToString ((juce::juce_wchar) ('A' + bank)) + ":"
-         + juce::String (rowPrograms[row] + 1).paddedLeft ('0', 3);
+    return bankLetter (rowBanks[row]) + ":" + juce::String (rowPrograms[row] + 1).paddedLeft ('0', 3);
 }
 
 int StsGrid::visibleRows() const noexcept
