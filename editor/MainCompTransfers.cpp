@@ -19,6 +19,13 @@ namespace
 
     bool isReceive (int mode) noexcept   { return mode == TransferMode::receiveBank || mode == TransferMode::receiveAllBanks; }
     bool isTransmit (int mode) noexcept  { return mode == TransferMode::transmitBank || mode == TransferMode::transmitAllBanks; }
+
+    /** Selects a bank on the synthesizer only: the model's current bank stays. */
+    void selectBankOnSynth (MIDI_PORTS_Control& ports, int channel, int bank)
+    {
+        ports.sendController (channel, 0, 0);
+        ports.sendController (channel, 32, bank);
+    }
 }
 
 void MainComp::sendProgram (bool store, int bank, int program, const ProgramRecord& values, bool refresh)
@@ -38,11 +45,9 @@ void MainComp::sendProgram (bool store, int bank, int program, const ProgramReco
 
         // The synthesizer stores a program dump into the bank it has selected: select
         // the target bank around the dump, then return to the model's current bank.
-        ports.sendController (channel, 0, 0);
-        ports.sendController (channel, 32, bank);
+        selectBankOnSynth (ports, channel, bank);
         ports.sendSysex (target->buildProgramDump (program, program, deviceByte));
-        ports.sendController (channel, 0, 0);
-        ports.sendController (channel, 32, model.currentBank);
+        selectBankOnSynth (ports, channel, model.currentBank);
 
         // An open bank panel shows the slot's new content where its list stood.
         if (bankPanelOpen)
@@ -193,8 +198,7 @@ void MainComp::finishTransfer()
     {
         auto& ports = model.getPorts();
         const int channel = model.midiChannel;
-        ports.sendController (channel, 0, 0);
-        ports.sendController (channel, 32, savedBank);
+        selectBankOnSynth (ports, channel, savedBank);
         ports.sendProgramChange (channel, model.currentProgram);
     }
 
