@@ -54,9 +54,8 @@ void MainComp::showEditMenu()
 
 void MainComp::copyEditBufferToClipboard()
 {
-    const auto values = model.getEditHolder().getEditProgram();
-    copyToClipboard (values);
-    sendProgram (false, -1, -1, values, true);
+    copyToClipboard (model.getEditHolder().getEditProgram());
+    sendEditBuffer();
 }
 
 void MainComp::copyToClipboard (const ProgramRecord& program)
@@ -93,7 +92,7 @@ void MainComp::showFileMenu()
 
             const auto& dump = fileMan->getLoadedDump();
             editBuffer.setEditBufferFromDump (dump.getData(), dump.getSize());
-            sendProgram (false, -1, -1, editBuffer.getEditProgram(), true);
+            sendEditBuffer();
             break;
         }
 
