@@ -180,12 +180,7 @@ void AutoBank::storeProgram (int slot, const ProgramRecord& record)
     if (! isSlot (slot) || record.size() != ProgramLayout::numValues)
         return;
 
-    {
-        const juce::SpinLock::ScopedLockType sl (lock);
-        writeSlot (slot, record);
-    }
-
-    imageChanged();
+    changeImage ([&] { writeSlot (slot, record); });
 }
 
 void AutoBank::loadProgramToEditBuffer (int slot)
@@ -199,14 +194,12 @@ void AutoBank::storeEditBuffer (int slot)
     if (! isSlot (slot))
         return;
 
+    changeImage ([&]
     {
-        const juce::SpinLock::ScopedLockType sl (lock);
         ProgramRecord record;
         record.addArray (editValues.data(), (int) editValues.size());
         writeSlot (slot, record);
-    }
-
-    imageChanged();
+    });
 }
 
 juce::MemoryBlock AutoBank::getProgramBytes (int slot) const
@@ -223,12 +216,7 @@ void AutoBank::setProgramBytes (int slot, const void* data, size_t size)
     if (! isSlot (slot) || data == nullptr || size < (size_t) ProgramLayout::recordBytes)
         return;
 
-    {
-        const juce::SpinLock::ScopedLockType sl (lock);
-        std::memcpy (bankImage.data() + slotOffset (slot), data, (size_t) ProgramLayout::recordBytes);
-    }
-
-    imageChanged();
+    changeImage ([&] { std::memcpy (bankImage.data() + slotOffset (slot), data, (size_t) ProgramLayout::recordBytes); });
 }
 
 int AutoBank::getCategory (int slot) const
@@ -245,12 +233,7 @@ void AutoBank::setCategory (int slot, int category)
     if (! isSlot (slot))
         return;
 
-    {
-        const juce::SpinLock::ScopedLockType sl (lock);
-        bankImage[slotOffset (slot) + 2 * ProgramLayout::categoryIndex] = (juce::uint8) category;
-    }
-
-    imageChanged();
+    changeImage ([&] { bankImage[slotOffset (slot) + 2 * ProgramLayout::categoryIndex] = (juce::uint8) category; });
 }
 
 juce::String AutoBank::getProgramName (int slot) const
@@ -275,14 +258,11 @@ void AutoBank::setProgramName (int slot, const juce::String& name)
 
     const auto codes = nameCodes (name);
 
+    changeImage ([&]
     {
-        const juce::SpinLock::ScopedLockType sl (lock);
-
         for (int k = 0; k < nameLength; ++k)
             bankImage[slotOffset (slot) + (size_t) (2 * (ProgramLayout::nameIndex + k))] = (juce::uint8) codes[(size_t) k];
-    }
-
-    imageChanged();
+    });
 }
 
 //==============================================================================
@@ -297,12 +277,7 @@ void AutoBank::setBankImage (const void* data, size_t size)
     if (data == nullptr || size != bankImage.size())
         return;
 
-    {
-        const juce::SpinLock::ScopedLockType sl (lock);
-        std::memcpy (bankImage.data(), data, bankImage.size());
-    }
-
-    imageChanged();
+    changeImage ([&] { std::memcpy (bankImage.data(), data, bankImage.size()); });
 }
 
 void AutoBank::setBankFromStore (const void* storeData, size_t storeSize)
@@ -330,9 +305,8 @@ void AutoBank::initialiseBank()
 {
     initialiseProgram (0);
 
+    changeImage ([&]
     {
-        const juce::SpinLock::ScopedLockType sl (lock);
-
         for (int slot = 1; slot < ProgramLayout::programsPerBank; ++slot)
             std::memcpy (bankImage.data() + slotOffset (slot), bankImage.data(), (size_t) ProgramLayout::recordBytes);
 
@@ -340,9 +314,7 @@ void AutoBank::initialiseBank()
 
         for (int i = 0; i < ProgramLayout::numValues; ++i)
             editValues[(size_t) i] = defaultProgram.getUnchecked (i);
-    }
-
-    imageChanged();
+    });
 }
 
 void AutoBank::loadFactoryBank (int series, int bankInSeries)

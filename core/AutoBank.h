@@ -92,7 +92,19 @@ public:
     std::function<void()> onImageChanged;
 
 private:
-    void imageChanged() const   { if (onImageChanged) onImageChanged(); }
+    /** Makes a change to the bank image under the lock, then reports it outside the lock. */
+    template <typename Change>
+    void changeImage (Change&& change)
+    {
+        {
+            const juce::SpinLock::ScopedLockType sl (lock);
+            change();
+        }
+
+        if (onImageChanged)
+            onImageChanged();
+    }
+
     static bool isSlot (int slot) noexcept   { return juce::isPositiveAndBelow (slot, ProgramLayout::programsPerBank); }
     ProgramRecord readSlot (int slot) const;             // lock held
     void writeSlot (int slot, const ProgramRecord& record);   // lock held
