@@ -32,6 +32,9 @@ namespace LibrarianParts
     /** The panels' OK, placed outside them, where it cannot be pressed. */
     std::unique_ptr<StsBut> makeOffPanelOkButton();
 
+    /** Where the bank panel and the library view show their program grid. */
+    inline const juce::Rectangle<int> panelGridBounds { 170, 70, 270, 324 };
+
     /** Places a program grid in a panel, set up as every owner does, visible. */
     void addGrid (juce::Component& panel, StsGrid& grid, juce::Rectangle<int> bounds);
 

@@ -17,16 +17,8 @@ namespace
 
 BankComp::BankComp()
     : useLoadedDataButton (makeUseLoadedDataButton()),
-      categoryButton (makeCategoryButton (336)),
-      fileButton (makeMenuButton ("FILE", 0)),
-      midiButton (makeMenuButton ("MIDI", 1)),
-      presetsButton (makeMenuButton ("PRESETS", 2)),
-      libraryButton (makeMenuButton ("LIBRARY", 3)),
-      okButton (makeOffPanelOkButton()),
-      background (panelPicture())
+      categoryButton (makeCategoryButton (336))
 {
-    setBufferedToImage (true);
-    setOpaque (true);
     makeBankButtons (bankButtons, 75);
 
     addAndMakeVisible (*useLoadedDataButton);
@@ -34,21 +26,11 @@ BankComp::BankComp()
     for (auto* button : bankButtons)
         addAndMakeVisible (button);
 
-    for (auto* button : { categoryButton.get(), fileButton.get(), midiButton.get(), presetsButton.get(),
-                          libraryButton.get(), okButton.get() })
-        addAndMakeVisible (button);
-
-    addGrid (*this, grid, { 170, 70, 270, 324 });
+    addAndMakeVisible (*categoryButton);
+    addGrid (*this, grid, panelGridBounds);
     addChildComponent (libComp);
 
     listenToChildren (*this, *this);
-
-    setSize (panelWidth, panelHeight);
-}
-
-void BankComp::paint (juce::Graphics& g)
-{
-    paintPanel (g, background);
 }
 
 void BankComp::changeListenerCallback (juce::ChangeBroadcaster* source)

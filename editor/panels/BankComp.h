@@ -10,19 +10,16 @@
     changes no data and opens no menu: it records the view asked for and a
     BankPanelCode, and the hub, listening to the panel, its grid and its OK, acts.
     Message thread only. */
-class BankComp final : public juce::Component,
-                       public juce::ChangeListener,
-                       public juce::ChangeBroadcaster
+class BankComp final : public LibrarianPanel
 {
 public:
     BankComp();
 
-    void paint (juce::Graphics&) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     const std::unique_ptr<StsBut> useLoadedDataButton;
     juce::OwnedArray<StsBut> bankButtons;
-    const std::unique_ptr<StsBut> categoryButton, fileButton, midiButton, presetsButton, libraryButton, okButton;
+    const std::unique_ptr<StsBut> categoryButton;
     StsGrid grid;
     LibComp libComp;
 
@@ -30,10 +27,7 @@ public:
     int viewMode = StsGrid::bankView;
     /** The bank 0..7 (bank view) or the category 0..31 (category view). */
     int viewValue = 0;
-    int panelCode = 0;
 
 private:
-    juce::Image background;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BankComp)
 };

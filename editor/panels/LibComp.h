@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StsBut.h"
+#include "LibrarianPanel.h"
 #include "StsGridLib.h"
 #include "SwitchLED.h"
 
@@ -9,27 +9,20 @@
     is never filled. It is inert: its presses become panel codes and change
     messages that no one acts on, and once shown it stays until the editor closes.
     Message thread only. */
-class LibComp final : public juce::Component,
-                      public juce::ChangeListener,
-                      public juce::ChangeBroadcaster
+class LibComp final : public LibrarianPanel
 {
 public:
     LibComp();
 
-    void paint (juce::Graphics&) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     static constexpr int numBlankButtons = 32;
 
     /** All at the place of the bank panel's "BANK A", one on top of another. */
     juce::OwnedArray<StsBut> blankButtons;
-    const std::unique_ptr<StsBut> fileButton, midiButton, presetsButton, libraryButton, okButton;
     SwitchLED useLoadedDataLamp { "Use Loaded Data", 10.0f };
     StsGridLib grid;
-    int panelCode = 0;
 
 private:
-    juce::Image background;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibComp)
 };
