@@ -147,7 +147,7 @@ TEST_F (ConnectionCheckTest, AnAnswerClosesTheBoxAndKeepsTheSettings)
     ASSERT_TRUE (waitUntil ([this] { return check() == nullptr; }, 3000));
     EXPECT_FALSE (model().connectionCheckOpen);
     EXPECT_EQ (rig.synth.getNumRequests(), 1);
-    EXPECT_GT (SettingsFile::splitSettings (SettingsFile::readSettingsText (getDataFile (SettingsFile::fileName))).size(), 2)
+    EXPECT_GT (settingsOnDisk().size(), 2)
         << "the answer wrote the settings file whole";
 }
 

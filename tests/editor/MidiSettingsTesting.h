@@ -1,12 +1,6 @@
 #pragma once
 
-#include "SettingsFile.h"
 #include "TransferTesting.h"
-
-inline juce::StringArray settingsOnDisk()
-{
-    return SettingsFile::splitSettings (SettingsFile::readSettingsText (getDataFile (SettingsFile::fileName)));
-}
 
 /** A click in the middle of a row that opens a port menu. */
 inline juce::Point<int> rowPoint (const MIDI_Setup& window, int rowTop)

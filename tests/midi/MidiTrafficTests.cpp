@@ -1,4 +1,4 @@
-#include "DataFolder.h"
+#include "DataFileTestSupport.h"
 #include "HostRecorder.h"
 #include "LinkFixture.h"
 #include "SettingsFile.h"
@@ -736,8 +736,6 @@ TEST_F (LinkTest, HostNotesSpreadOverTheBlockAcrossTheCountersWrap)
 
 TEST_F (LinkTest, AnAnswerDuringTheConnectionCheckWritesTheSettingsAtOnce)
 {
-    const auto settingsFile = getDataFile (SettingsFile::fileName);
-
     for (auto checkOpen : { false, true })
     {
         SCOPED_TRACE (checkOpen ? "check open" : "check closed");
@@ -749,6 +747,6 @@ TEST_F (LinkTest, AnAnswerDuringTheConnectionCheckWritesTheSettingsAtOnce)
         model().requestEditBuffer();
         ASSERT_TRUE (collectEventsUntil (Kind::editBufferDumpTaken));
 
-        EXPECT_EQ (SettingsFile::splitSettings (SettingsFile::readSettingsText (settingsFile))[42] == text, checkOpen);
+        EXPECT_EQ (settingsOnDisk()[42] == text, checkOpen);
     }
 }

@@ -52,6 +52,12 @@ inline juce::MemoryBlock fileContent (const juce::File& file)
     return content;
 }
 
+/** The entries of the settings file as the plug-in reads them. */
+inline juce::StringArray settingsOnDisk()
+{
+    return SettingsFile::splitSettings (SettingsFile::readSettingsText (getDataFile (SettingsFile::fileName)));
+}
+
 /** Settings entries by index, with the texts they get. */
 using SettingsChanges = std::vector<std::pair<int, juce::String>>;
 
