@@ -30,11 +30,13 @@ KorvexAudioProcessorEditor::KorvexAudioProcessorEditor (KorvexAudioProcessor& p)
 
     setSize (p.editorWidth, p.editorHeight);
     p.addChangeListener (this);
+    addMouseListener (&clickFocusRecorder, true);
 }
 
 KorvexAudioProcessorEditor::~KorvexAudioProcessorEditor()
 {
     korvexProcessor.removeChangeListener (this);
+    removeMouseListener (&clickFocusRecorder);
     resizeCorner = nullptr;
     mainComp = nullptr;
 }
@@ -50,6 +52,26 @@ void KorvexAudioProcessorEditor::handleProcessorCommands()
     for (auto command : korvexProcessor.takeCommandBytes())
         if (command == KorvexAudioProcessor::showHostProgramCommand)
             mainComp->showCurrentHostProgram();
+}
+
+void KorvexAudioProcessorEditor::ClickFocusRecorder::mouseDown (const juce::MouseEvent&)
+{
+    // When a click focuses a child while the window lacks the X input focus, the window asks
+    // for it and, on the focus-in event, restores the child it recorded when it last lost the
+    // focus, while the clicked one still shows its caret. Under a window manager that focuses
+    // the host's window at every click (openbox) that record is older than the click, and the
+    // keys went to the other name field or to a button. The window records its focused child
+    // only when it loses the focus, so the child this click focused passes through a loss and
+    // a gain.
+    auto* peer = editor.getPeer();
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (peer != nullptr && focused != nullptr && editor.isParentOf (focused)
+         && peer->getLastFocusedSubcomponent() != focused)
+    {
+        peer->handleFocusLoss();
+        peer->handleFocusGain();
+    }
 }
 
 void KorvexAudioProcessorEditor::paint (juce::Graphics& g)

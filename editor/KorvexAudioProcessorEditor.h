@@ -32,6 +32,17 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void handleProcessorCommands();
 
+    /** After each click in the editor, records in the window the child that the click
+        left with the keyboard focus, which the window gives the focus back to when it
+        regains the input focus. */
+    struct ClickFocusRecorder final : public juce::MouseListener
+    {
+        explicit ClickFocusRecorder (juce::Component& e) : editor (e) {}
+        void mouseDown (const juce::MouseEvent&) override;
+
+        juce::Component& editor;
+    };
+
     KorvexAudioProcessor& korvexProcessor;
 
     // First in, last out: every font of the editor is looked up through it.
@@ -41,6 +52,7 @@ private:
     juce::TooltipWindow tooltipWindow;
     std::unique_ptr<MainComp> mainComp;
     std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
+    ClickFocusRecorder clickFocusRecorder { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvexAudioProcessorEditor)
 };
