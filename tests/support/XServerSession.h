@@ -1,0 +1,34 @@
+#pragma once
+
+/** The test's own connection to the X server, to do to a window what a window
+    manager and the keyboard do: move the input focus away, deliver typed keys to
+    whichever window holds the input focus, and move a window. Kept apart from
+    JUCE, whose names clash with Xlib's. Message thread only. */
+class XServerSession final
+{
+public:
+    XServerSession();
+    ~XServerSession();
+
+    bool isOpen() const noexcept   { return display != nullptr; }
+
+    /** The window that holds the input focus now, as the server answers. */
+    unsigned long focusWindow() const;
+
+    /** Gives the input focus to the root window, as a window manager that focuses
+        another window takes it from ours. */
+    void focusRootWindow();
+
+    /** A key press and release of this ASCII letter, delivered as the keyboard's
+        are: to the window holding the input focus. */
+    void typeLetter (char letter);
+
+    /** Moves the window, whose owner hears of it after every event sent to it before. */
+    void moveWindow (unsigned long window, int x, int y);
+
+private:
+    void* display = nullptr;
+
+    XServerSession (const XServerSession&) = delete;
+    XServerSession& operator= (const XServerSession&) = delete;
+};
