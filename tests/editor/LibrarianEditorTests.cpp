@@ -340,6 +340,49 @@ TEST_F (LibrarianTest, TheProgramMenuCopiesSavesLoadsAndInitialisesASlot)
     EXPECT_EQ (idsAndTexts (menus.shown.back().menu)[1], (std::pair<int, juce::String> { 2, "Paste " + name7 }));
 }
 
+TEST_F (LibrarianTest, AnEditorClosedWhileAGridMenuOrItsFileDialogIsOpenChangesAndSendsNothing)
+{
+    // A file the dialog would load into the slot, were the editor still there.
+    const auto programFile = dataFolder.getChildFile ("other.vop");
+    ASSERT_TRUE (dataFolder.createDirectory());
+    ASSERT_TRUE (programFile.replaceWithData (model().getBank (bankH)->getProgramDump (3).getData(), 149));
+    chooser.answers = { programFile };
+
+    const auto closeEditorAndChoose = [this] (int item)
+    {
+        return [this, item] (juce::PopupMenu&) { editor.reset(); return item; };
+    };
+
+    struct Case { const char* what; int x; std::function<void()> script; };
+
+    const Case cases[] =
+    {
+        { "program menu",  95,  [&] { menus.whileOpen (closeEditorAndChoose (5)); } },          // Initialize
+        { "category menu", 135, [&] { menus.whileOpen (closeEditorAndChoose (1 + 6)); } },
+        { "file dialog",   95,  [this] { menus.choose (4); chooser.whileOpen = [this] { editor.reset(); }; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        editor = openEditorWithoutAbout (*processor);
+        openBankPanel();
+        pressAndSettle (*bankPanel().bankButtons[bankD]);
+        const auto before = imagesOf (model());
+        forgetTraffic();
+
+        // A right press on row 7; the release never comes, the grid being gone.
+        c.script();
+        ComponentDriver (bankGrid()).press ({ c.x, 7 * bankGrid().rowHeight + 10 }, Mouse::right);
+        settle();
+
+        EXPECT_EQ (editor, nullptr);
+        EXPECT_EQ (imagesOf (model()), before);
+        EXPECT_TRUE (heardAfterSettling().empty());
+        EXPECT_TRUE (host.calls().empty());
+    }
+}
+
 TEST_F (LibrarianTest, PasteStoresTheCopyInTheSlotOfTheTargetBankOnTheSynthesizer)
 {
     openBankPanel();
