@@ -66,7 +66,7 @@ void BankComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (source == libraryButton.get())
     {
-        // The library view covers the panel from now on; no one is told.
+        // The library view covers the panel until the hub closes it; no one is told.
         libComp.setTopLeftPosition (0, 0);
         libComp.setVisible (true);
         return;

@@ -180,6 +180,35 @@ TEST_F (LibrarianTest, TheBankPanelSitsBesideTheScaledEditorPanelAtEverySize)
     EXPECT_EQ (panel().getX(), 0);
 }
 
+TEST_F (LibrarianTest, ClosingTheBankPanelPutsTheLibraryViewAway)
+{
+    const auto fileButtonCentre = bankPanel().fileButton->getBounds().getCentre();
+    const auto coveredByLibrary = [&]
+    {
+        auto* hit = bankPanel().getComponentAt (fileButtonCentre);
+        return hit == &bankPanel().libComp || bankPanel().libComp.isParentOf (hit);
+    };
+
+    openBankPanel();
+    pressAndSettle (*bankPanel().libraryButton);
+    ASSERT_TRUE (coveredByLibrary());
+
+    // Still inert: its FILE opens no menu.
+    pressAndSettle (*bankPanel().libComp.fileButton);
+    EXPECT_TRUE (menus.shown.empty());
+
+    openBankPanel();
+    ASSERT_FALSE (hub().isPanelOpen (PanelId::bankPanel));
+    openBankPanel();
+
+    EXPECT_FALSE (bankPanel().libComp.isVisible());
+    EXPECT_FALSE (coveredByLibrary());
+
+    // The bank panel's own FILE works again.
+    pressAndSettle (*bankPanel().fileButton);
+    EXPECT_EQ (menus.shown.size(), 1u);
+}
+
 TEST_F (LibrarianTest, TheBankPanelTakesTheAdvancedPanelsPlace)
 {
     pressAndSettle (*hub().getAppBar().advancedButton);
