@@ -120,17 +120,70 @@ TEST_F (EditorTest, AnEditorClosedWithAnOverlayOpenGoesAtOnceAndTheNextOpensFres
         c.open();
         ASSERT_TRUE (c.isShown());
 
-        EXPECT_TRUE (closeAsTheVstWrapperDoes (editor)) << "the host would have to wait for a modal component";
-        editor.reset();
+        EXPECT_TRUE (closeAsTheVstWrapperDoes (editor)) << "the wrapper would wait for the modal component";
+        editor.reset();   // what the wrapper's timer would do, once run
 
         bool ran = false;
         juce::MessageManager::callAsync ([&ran] { ran = true; });
-        EXPECT_TRUE (waitUntil ([&ran] { return ran; }, 1000));
+        EXPECT_TRUE (waitUntil ([&ran] { return ran; }));
 
         editor = openInWindow (*processor);
         EXPECT_FALSE (c.isShown());
         EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
         EXPECT_FALSE (model().hostSlotOpen);
         EXPECT_FALSE (model().transferActive);
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** Lies over the whole editor, letting every click through, and counts how often
+        the window paints it. */
+    struct PaintCounter final : public juce::Component
+    {
+        PaintCounter()                            { setInterceptsMouseClicks (false, false); }
+        void paint (juce::Graphics&) override     { ++paints; }
+
+        int paints = 0;
+    };
+}
+
+TEST_F (EditorTest, TheWindowPaintsWhatAMenuCoveredWhenItCloses)
+{
+    editor->setTopLeftPosition (40, 40);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    PaintCounter counter;
+    counter.setAlwaysOnTop (true);
+    editor->addAndMakeVisible (counter);
+    counter.setBounds (editor->getLocalBounds());
+
+    // A scripted menu has no window, so the window system reports nothing it
+    // uncovered; after a real menu such a report can wait for the pointer to move.
+    struct Case { const char* what; std::function<void()> openMenu; };
+
+    const Case cases[] =
+    {
+        { "channel menu, below the tool bar", [this] { ComponentDriver (*hub().getAppBar().channelLabel).click ({ 5, 5 }); } },
+        { "velocity menu, at the pointer",    [this] { ComponentDriver (*keyboard().velocitySelector).click ({ 5, 5 }); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        menus.whileOpen ([&counter] (juce::PopupMenu&)
+        {
+            settle (200);
+            counter.paints = 0;
+            return 0;
+        });
+
+        const auto menusBefore = menus.shown.size();
+        c.openMenu();
+        ASSERT_TRUE (waitUntil ([&] { return menus.shown.size() > menusBefore; }));
+
+        EXPECT_TRUE (waitUntil ([&counter] { return counter.paints > 0; }));
     }
 }
