@@ -15,6 +15,9 @@ MainComp::~MainComp()
     // First: a posting thread must never reach a hub half taken apart.
     model.removeListener (this);
 
+    // A key still held would sound on with no one left to release it.
+    releaseKeyboardNotes();
+
     // The host loads its programs again once the dialog is gone.
     if (hostSlotDialog != nullptr)
         closeHostSlotDialog (-1);

@@ -229,6 +229,8 @@ private:
     void showKeyboardPanel (bool open);
     void showAdvancedPanel (bool open);
     void bringToFront (juce::Component&);
+    /** Shows an overlay over the whole editor, in front of every panel, with the focus. */
+    void coverEditor (juce::Component& overlay);
 
     void openProgressBox (bool cancellable);
     void showTransferProgress (int bank, int program);

@@ -48,7 +48,12 @@ void MainComp::showBankPanel (bool open)
     layoutChildren();
 
     if (! open)
+    {
+        // The library view goes with the panel, or it would cover the librarian for
+        // as long as the host keeps the editor.
+        bankComp->libComp.setVisible (false);
         return;
+    }
 
     showBankInGrid (StsGrid::bankView, currentBankIndex());
     bankComp->grid.selectAndReveal (model.currentProgram);

@@ -60,6 +60,18 @@ void MainComp::bringToFront (juce::Component& child)
     child.setAlwaysOnTop (true);
 }
 
+void MainComp::coverEditor (juce::Component& overlay)
+{
+    // Lying over everything, the overlay takes every click; with the focus, every
+    // key. It is never made modal: a host defers deleting an editor while one of
+    // its components is, and on Linux stops running the plug-in's messages then.
+    overlay.setBounds (getLocalBounds());
+    bringToFront (overlay);
+    overlay.setVisible (true);
+    overlay.setWantsKeyboardFocus (true);
+    overlay.grabKeyboardFocus();
+}
+
 void MainComp::layoutOverlays()
 {
     // Each covers the whole editor, however the window is resized while it is open.
@@ -86,13 +98,11 @@ void MainComp::openAbout (int closeDelayMs)
 {
     aboutOpen = true;
     aboutPanel = std::make_unique<AboutPanel> (versionText, closeDelayMs);
-    addAndMakeVisible (*aboutPanel);
-    aboutPanel->setBounds (getLocalBounds());
-    aboutPanel->setAlwaysOnTop (true);
+    addChildComponent (*aboutPanel);
 
     // The hub stays its only listener: it deletes the box from the box's own message.
     aboutPanel->addChangeListener (this);
-    aboutPanel->enterModalState (true);
+    coverEditor (*aboutPanel);
 }
 
 void MainComp::closeAbout()
@@ -103,7 +113,6 @@ void MainComp::closeAbout()
     {
         aboutPanel->stopCloseTimer();
         aboutPanel->setVisible (false);
-        aboutPanel->exitModalState (0);
         aboutPanel = nullptr;
     }
 
@@ -116,12 +125,11 @@ void MainComp::closeAbout()
 void MainComp::openHostSlotDialog (int slot)
 {
     hostSlotDialog = std::make_unique<UpdHostCont> (slot, model.getEditHolder().getProgramName (slot), getWidth(), getHeight());
-    addAndMakeVisible (*hostSlotDialog);
+    addChildComponent (*hostSlotDialog);
     model.hostSlotOpen = true;
-    bringToFront (*hostSlotDialog);
     hostSlotDialog->okButton->addChangeListener (this);
     hostSlotDialog->cancelButton->addChangeListener (this);
-    hostSlotDialog->enterModalState (true);
+    coverEditor (*hostSlotDialog);
 }
 
 void MainComp::closeHostSlotDialog (int slot)
@@ -131,11 +139,7 @@ void MainComp::closeHostSlotDialog (int slot)
 
     model.hostSlotOpen = false;
 
-    if (hostSlotDialog != nullptr)
-    {
-        hostSlotDialog->exitModalState (0);
-        hostSlotDialog = nullptr;
-    }
+    hostSlotDialog = nullptr;
 }
 
 void MainComp::showCurrentHostProgram()

@@ -88,12 +88,11 @@ void MainComp::openProgressBox (bool cancellable)
     progBar = std::make_unique<ProgBar> (getWidth(), getHeight());
     addChildComponent (*progBar);
     model.transferActive = true;
-    progBar->setAlwaysOnTop (true);
     progBar->cancelButton->setVisible (cancellable);
 
     // The hub stays the button's only listener: it deletes the box from its message.
     progBar->cancelButton->addChangeListener (this);
-    progBar->enterModalState (true);
+    coverEditor (*progBar);
 }
 
 void MainComp::showTransferProgress (int bank, int program)
@@ -209,7 +208,6 @@ void MainComp::finishTransfer()
     if (progBar != nullptr)
     {
         progBar->setVisible (false);
-        progBar->exitModalState (0);
         progBar = nullptr;
     }
 

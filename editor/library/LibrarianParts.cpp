@@ -2,6 +2,8 @@
 #include "ImageLoader.h"
 #include "ParameterText.h"
 
+#include <algorithm>
+
 namespace LibrarianParts
 {
 juce::String bankButtonText (int bank)
@@ -47,11 +49,13 @@ void addGrid (juce::Component& panel, StsGrid& grid, juce::Rectangle<int> bounds
     panel.addAndMakeVisible (grid);
 }
 
-void listenToChildren (juce::Component& parent, juce::ChangeListener& listener)
+void listenToChildren (juce::Component& parent, juce::ChangeListener& listener,
+                       std::initializer_list<const juce::Component*> leftOut)
 {
     for (auto* child : parent.getChildren())
         if (auto* broadcaster = dynamic_cast<juce::ChangeBroadcaster*> (child))
-            broadcaster->addChangeListener (&listener);
+            if (std::find (leftOut.begin(), leftOut.end(), child) == leftOut.end())
+                broadcaster->addChangeListener (&listener);
 }
 
 juce::Image panelPicture()

@@ -38,8 +38,9 @@ namespace LibrarianParts
     /** Places a program grid in a panel, set up as every owner does, visible. */
     void addGrid (juce::Component& panel, StsGrid& grid, juce::Rectangle<int> bounds);
 
-    /** The listener hears every child that sends change messages. */
-    void listenToChildren (juce::Component& parent, juce::ChangeListener& listener);
+    /** The listener hears every child that sends change messages, but those left out. */
+    void listenToChildren (juce::Component& parent, juce::ChangeListener& listener,
+                           std::initializer_list<const juce::Component*> leftOut = {});
 
     /** The panels' picture; the same image for every panel. */
     juce::Image panelPicture();

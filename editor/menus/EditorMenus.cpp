@@ -33,5 +33,11 @@ int showMenu (juce::Component& caller, juce::PopupMenu menu, juce::Component* at
     const juce::Component::SafePointer<juce::Component> callerAlive (&caller);
     const auto result = DialogSeams::menuRunner().show (menu, attachedTo);
 
-    return callerAlive != nullptr ? result : 0;
+    if (callerAlive == nullptr)
+        return 0;
+
+    // The window system may report what the closed menu uncovered only when the
+    // pointer next moves; until then its picture would stay on the editor.
+    callerAlive->getTopLevelComponent()->repaint();
+    return result;
 }

@@ -8,7 +8,8 @@ std::unique_ptr<juce::LookAndFeel> createMenuLookAndFeel();
 
 /** Shows a menu the editor's way: the menu and each of its sub-menus get a menu
     look of their own, the runner in force shows it (DialogSeams), and the chosen
-    item id comes back, 0 when dismissed.
+    item id comes back, 0 when dismissed. Once the menu has closed, the caller's
+    whole window paints again, the part the menu lay over included.
 
     The menu runs in a nested message loop, in which the host may close the editor.
     When `caller` was deleted meanwhile the result is 0 as well, and the caller,

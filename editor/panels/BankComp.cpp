@@ -30,7 +30,10 @@ BankComp::BankComp()
     addGrid (*this, grid, panelGridBounds);
     addChildComponent (libComp);
 
-    listenToChildren (*this, *this);
+    // The hub alone hears the grid and OK, which this panel ignores: a menu the hub
+    // opens on the grid's message may close the editor, and the broadcaster must
+    // then have no listener left to call on a grid that is gone.
+    listenToChildren (*this, *this, { &grid, okButton.get() });
 }
 
 void BankComp::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -63,7 +66,7 @@ void BankComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (source == libraryButton.get())
     {
-        // The library view covers the panel from now on; no one is told.
+        // The library view covers the panel until the hub closes it; no one is told.
         libComp.setTopLeftPosition (0, 0);
         libComp.setVisible (true);
         return;

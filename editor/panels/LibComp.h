@@ -7,7 +7,7 @@
 /** The library view: a second panel over the bank panel, with the bank panel's
     picture and menu buttons, a "Use Loaded Data" lamp and a cyan program grid that
     is never filled. It is inert: its presses become panel codes and change
-    messages that no one acts on, and once shown it stays until the editor closes.
+    messages that no one acts on, and once shown it stays until the bank panel closes.
     Message thread only. */
 class LibComp final : public LibrarianPanel
 {

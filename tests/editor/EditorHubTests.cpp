@@ -381,6 +381,44 @@ TEST_F (EditorTest, AReleaseTurnsOffExactlyTheNotesTheKeyboardTurnedOn)
     }
 }
 
+TEST_F (EditorTest, ClosingTheEditorEndsTheNotesItsKeysHoldAndNoOthers)
+{
+    processor->prepareToPlay (44100.0, 256);
+
+    // Two keys held in one glissando, and a note the synthesizer plays itself.
+    {
+        auto& pad = *keyboard().pianoPad;
+        ComponentDriver mouse (pad);
+        mouse.press (pointOfKey (pad, 12));
+        ASSERT_EQ (heard (1).size(), 1u);
+        mouse.drag (pointOfKey (pad, 16));
+        ASSERT_EQ (heard (2), (std::vector<Bytes> { { 0x90, 60, 100 }, { 0x90, 64, 100 } }));
+
+        synth.send (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90));
+        ASSERT_TRUE (waitUntil ([&] { return pad.keyVelocities[14] > 0; }));
+    }
+
+    blockOutput (*processor);
+    synth.clearReceived();
+    editor.reset();
+
+    const std::vector<Bytes> noteOffs { { 0x80, 60, 0 }, { 0x80, 64, 0 } };
+    EXPECT_EQ (heard (2), noteOffs);
+    EXPECT_EQ (bytesOf (blockOutput (*processor)), noteOffs);
+
+    // A key released before the editor closes is not ended twice.
+    editor = openEditorWithoutAbout (*processor);
+    auto& pad = *keyboard().pianoPad;
+    ComponentDriver (pad).click (pointOfKey (pad, 12));
+    ASSERT_EQ (heard (4).size(), 4u);
+    blockOutput (*processor);
+    synth.clearReceived();
+
+    editor.reset();
+    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (blockOutput (*processor).isEmpty());
+}
+
 TEST_F (EditorTest, EachWheelValueReachesTheSynthOnceAndInOrder)
 {
     struct Case { const char* what; WheelCnt& wheel; int status, hostIndex; bool springsBack; };

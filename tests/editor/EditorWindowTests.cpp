@@ -2,6 +2,7 @@
 
 #include "EditorTesting.h"
 #include "RenameCnt.h"
+#include "TransferTesting.h"
 #include "WriteSnd.h"
 #include "XServerSession.h"
 
@@ -161,3 +162,138 @@ INSTANTIATE_TEST_SUITE_P (EditorWindow, RenameFieldTyping, ::testing::Values (
     RenameTypingCase { "AfterTheDisplayOnABareServer",                    FocusedBefore::display,     false, 0 },
     RenameTypingCase { "FromTheFirstFieldToTheSecondOnABareServer",       FocusedBefore::firstField,  false, 1 }),
     [] (const ::testing::TestParamInfo<RenameTypingCase>& param) { return std::string (param.param.name); });
+
+//==============================================================================
+namespace
+{
+    /** Opens the processor's editor as JUCE's VST 2 wrapper does for a host, as the
+        processor's active editor, and shows it in a window of its own. */
+    std::unique_ptr<KorvexAudioProcessorEditor> openInWindow (KorvexAudioProcessor& processor)
+    {
+        processor.getModel().aboutShown = true;
+        std::unique_ptr<KorvexAudioProcessorEditor> editor (dynamic_cast<KorvexAudioProcessorEditor*> (processor.createEditorIfNeeded()));
+        editor->setTopLeftPosition (40, 40);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        ComponentDriver::pump (200);
+        return editor;
+    }
+
+    /** Closes the editor as JUCE 7's VST 2 wrapper does when the host closes its
+        window: menus are dismissed; then, while a component is modal, the wrapper
+        only ends its modal state and leaves the deletion to its timer. On Linux that
+        timer runs only while the host drives the message loop through the editor's
+        idle calls, which a host stops once it closed the window: the message thread
+        stalls until the editor opens again, and the old editor comes back. Returns
+        whether the editor was deleted. */
+    bool closeAsTheVstWrapperDoes (std::unique_ptr<KorvexAudioProcessorEditor>& editor)
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+
+        if (auto* modal = juce::Component::getCurrentlyModalComponent())
+        {
+            modal->exitModalState (0);
+            return false;
+        }
+
+        editor.reset();
+        return true;
+    }
+}
+
+TEST_F (EditorTest, AnEditorClosedWithAnOverlayOpenGoesAtOnceAndTheNextOpensFresh)
+{
+    SimulatedSynth::Faults silent;
+    silent.silent = true;
+    synth.setFaults (silent);
+
+    struct Case { const char* what; std::function<void()> open; std::function<bool()> isShown; };
+
+    const Case cases[] =
+    {
+        { "About box",
+          [this] { clickButton (*hub().getAppBar().aboutButton); },
+          [this] { return hub().getAboutPanel() != nullptr; } },
+        { "progress box",
+          [this] { hub().startBankTransfer (TransferMode::receiveBank, 2); },
+          [this] { return hub().getProgressBox() != nullptr; } },
+        { "host-program slot dialog",
+          [this] { clickButton (*hub().getAppBar().hostButton); },
+          [this] { return hub().getHostSlotDialog() != nullptr; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        editor.reset();
+        editor = openInWindow (*processor);
+        c.open();
+        ASSERT_TRUE (c.isShown());
+
+        EXPECT_TRUE (closeAsTheVstWrapperDoes (editor)) << "the wrapper would wait for the modal component";
+        editor.reset();   // what the wrapper's timer would do, once run
+
+        bool ran = false;
+        juce::MessageManager::callAsync ([&ran] { ran = true; });
+        EXPECT_TRUE (waitUntil ([&ran] { return ran; }));
+
+        editor = openInWindow (*processor);
+        EXPECT_FALSE (c.isShown());
+        EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+        EXPECT_FALSE (model().hostSlotOpen);
+        EXPECT_FALSE (model().transferActive);
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** Lies over the whole editor, letting every click through, and counts how often
+        the window paints it. */
+    struct PaintCounter final : public juce::Component
+    {
+        PaintCounter()                            { setInterceptsMouseClicks (false, false); }
+        void paint (juce::Graphics&) override     { ++paints; }
+
+        int paints = 0;
+    };
+}
+
+TEST_F (EditorTest, TheWindowPaintsWhatAMenuCoveredWhenItCloses)
+{
+    editor->setTopLeftPosition (40, 40);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    PaintCounter counter;
+    counter.setAlwaysOnTop (true);
+    editor->addAndMakeVisible (counter);
+    counter.setBounds (editor->getLocalBounds());
+
+    // A scripted menu has no window, so the window system reports nothing it
+    // uncovered; after a real menu such a report can wait for the pointer to move.
+    struct Case { const char* what; std::function<void()> openMenu; };
+
+    const Case cases[] =
+    {
+        { "channel menu, below the tool bar", [this] { ComponentDriver (*hub().getAppBar().channelLabel).click ({ 5, 5 }); } },
+        { "velocity menu, at the pointer",    [this] { ComponentDriver (*keyboard().velocitySelector).click ({ 5, 5 }); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        menus.whileOpen ([&counter] (juce::PopupMenu&)
+        {
+            settle (200);
+            counter.paints = 0;
+            return 0;
+        });
+
+        const auto menusBefore = menus.shown.size();
+        c.openMenu();
+        ASSERT_TRUE (waitUntil ([&] { return menus.shown.size() > menusBefore; }));
+
+        EXPECT_TRUE (waitUntil ([&counter] { return counter.paints > 0; }));
+    }
+}

@@ -180,6 +180,35 @@ TEST_F (LibrarianTest, TheBankPanelSitsBesideTheScaledEditorPanelAtEverySize)
     EXPECT_EQ (panel().getX(), 0);
 }
 
+TEST_F (LibrarianTest, ClosingTheBankPanelPutsTheLibraryViewAway)
+{
+    const auto fileButtonCentre = bankPanel().fileButton->getBounds().getCentre();
+    const auto coveredByLibrary = [&]
+    {
+        auto* hit = bankPanel().getComponentAt (fileButtonCentre);
+        return hit == &bankPanel().libComp || bankPanel().libComp.isParentOf (hit);
+    };
+
+    openBankPanel();
+    pressAndSettle (*bankPanel().libraryButton);
+    ASSERT_TRUE (coveredByLibrary());
+
+    // Still inert: its FILE opens no menu.
+    pressAndSettle (*bankPanel().libComp.fileButton);
+    EXPECT_TRUE (menus.shown.empty());
+
+    openBankPanel();
+    ASSERT_FALSE (hub().isPanelOpen (PanelId::bankPanel));
+    openBankPanel();
+
+    EXPECT_FALSE (bankPanel().libComp.isVisible());
+    EXPECT_FALSE (coveredByLibrary());
+
+    // The bank panel's own FILE works again.
+    pressAndSettle (*bankPanel().fileButton);
+    EXPECT_EQ (menus.shown.size(), 1u);
+}
+
 TEST_F (LibrarianTest, TheBankPanelTakesTheAdvancedPanelsPlace)
 {
     pressAndSettle (*hub().getAppBar().advancedButton);
@@ -338,6 +367,74 @@ TEST_F (LibrarianTest, TheProgramMenuCopiesSavesLoadsAndInitialisesASlot)
     menus.choose (0);
     clickRowAndSettle (bankGrid(), 20, Mouse::right);
     EXPECT_EQ (idsAndTexts (menus.shown.back().menu)[1], (std::pair<int, juce::String> { 2, "Paste " + name7 }));
+}
+
+TEST_F (LibrarianTest, AnEditorClosedWhileAMenuOrAFileDialogIsOpenChangesAndSendsNothing)
+{
+    // A file the dialog would load into the slot, were the editor still there.
+    const auto programFile = dataFolder.getChildFile ("other.vop");
+    ASSERT_TRUE (dataFolder.createDirectory());
+    ASSERT_TRUE (programFile.replaceWithData (model().getBank (bankH)->getProgramDump (3).getData(), 149));
+    chooser.answers = { programFile };
+
+    const auto listBankD = [this] { openBankPanel(); pressAndSettle (*bankPanel().bankButtons[bankD]); };
+    const auto rightPressOnRow7 = [this] (int x)
+    {
+        return [this, x] { ComponentDriver (bankGrid()).press ({ x, 7 * bankGrid().rowHeight + 10 }, Mouse::right); };
+    };
+
+    // Each menu opened from a change message, with an item that would act; the
+    // editor closes while the menu, or the file dialog it opens, is open. Only the
+    // press: the release would reach a control that is gone.
+    struct Case { const char* what; std::function<void()> prepare, openMenu; int item; bool closeInFileDialog; };
+
+    const Case cases[] =
+    {
+        { "grid's program menu", listBankD, rightPressOnRow7 (95), 5, false },
+        { "grid's categories", listBankD, rightPressOnRow7 (135), 1 + 6, false },
+        { "grid's Load Program dialog", listBankD, rightPressOnRow7 (95), 4, true },
+        { "program selector", [] {}, [this] { ComponentDriver (*panel().lcd).press ({ 20, 5 }); }, 1000 + 5, false },
+        { "display's categories", [] {}, [this] { ComponentDriver (*panel().lcd).press ({ 20, 60 }); }, 1 + 3, false },
+        { "channel menu", [] {}, [this] { ComponentDriver (*hub().getAppBar().channelLabel).press ({ 5, 5 }); }, 16, false },
+        { "bank panel's Category", [this] { openBankPanel(); }, [this] { ComponentDriver (*bankPanel().categoryButton).press ({ 5, 5 }); }, 1 + 3, false },
+        { "bank file menu", [this] { openBankPanel(); }, [this] { ComponentDriver (*bankPanel().fileButton).press ({ 5, 5 }); }, 1, false },
+        { "bank transfer menu", [this] { openBankPanel(); }, [this] { ComponentDriver (*bankPanel().midiButton).press ({ 5, 5 }); }, 200, false },
+        { "factory menu", [this] { openBankPanel(); }, [this] { ComponentDriver (*bankPanel().presetsButton).press ({ 5, 5 }); }, 1000, false },
+        { "write dialog's Category", [this] { openWriteDialog(); }, [this] { ComponentDriver (*hub().getWriteSnd()->categoryButton).press ({ 5, 5 }); }, 1 + 3, false },
+        { "write dialog's categories", [this] { openWriteDialog(); }, [this] { ComponentDriver (hub().getWriteSnd()->lcd).press ({ 20, 55 }); }, 1 + 3, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        editor = openEditorWithoutAbout (*processor);
+        c.prepare();
+        const auto before = imagesOf (model());
+        const auto editBuffer = model().getEditHolder().getEditProgram();
+        forgetTraffic();
+        chooser.requests.clear();
+
+        if (c.closeInFileDialog)
+        {
+            menus.choose (c.item);
+            chooser.whileOpen = [this] { editor.reset(); };
+        }
+        else
+        {
+            menus.whileOpen ([this, item = c.item] (juce::PopupMenu&) { editor.reset(); return item; });
+        }
+
+        c.openMenu();
+        settle();
+
+        EXPECT_EQ (editor, nullptr);
+        EXPECT_EQ (chooser.requests.size(), c.closeInFileDialog ? 1u : 0u);
+        EXPECT_EQ (imagesOf (model()), before);
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), editBuffer);
+        EXPECT_EQ (model().midiChannel, 1);
+        EXPECT_TRUE (heardAfterSettling().empty());
+        EXPECT_TRUE (host.calls().empty());
+    }
 }
 
 TEST_F (LibrarianTest, PasteStoresTheCopyInTheSlotOfTheTargetBankOnTheSynthesizer)

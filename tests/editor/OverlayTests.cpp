@@ -18,8 +18,8 @@ TEST_F (EditorTest, TheFirstEditorOfAProcessorShowsTheAboutBoxForOneAndAHalfSeco
     auto* about = hub().getAboutPanel();
     ASSERT_NE (about, nullptr);
     EXPECT_TRUE (hub().isPanelOpen (PanelId::about));
-    EXPECT_TRUE (about->isCurrentlyModal());
-    EXPECT_TRUE (about->isAlwaysOnTop());
+    EXPECT_TRUE (takesEveryClick (hub(), *about));
+    EXPECT_FALSE (about->isCurrentlyModal()) << "a host would wait for it before closing the editor";
     EXPECT_EQ (about->getBounds(), hub().getLocalBounds());
     EXPECT_EQ (about->versionText, "3.0.2");
     EXPECT_TRUE (about->closeTimerRunning);
@@ -105,7 +105,8 @@ TEST_F (EditorTest, OkInTheHostSlotDialogStoresTheEditBufferInTheSlotTheHostChos
     clickButton (*hub().getAppBar().hostButton);
     auto* dialog = hub().getHostSlotDialog();
     ASSERT_NE (dialog, nullptr);
-    EXPECT_TRUE (dialog->isCurrentlyModal());
+    EXPECT_TRUE (takesEveryClick (hub(), *dialog));
+    EXPECT_FALSE (dialog->isCurrentlyModal());
     EXPECT_EQ (dialog->getBounds(), hub().getLocalBounds());
     EXPECT_EQ (dialog->slotLabel->getText(), "2: " + hostPrograms.getProgramName (2));
     EXPECT_EQ (dialog->okButton->getBounds(), juce::Rectangle<int> (502 + 368, 269 + 164, 60, 24));

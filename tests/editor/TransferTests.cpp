@@ -68,7 +68,8 @@ TEST_F (TransferTest, ReceivingBankCAsksForEachProgramAfterTheLastAnswerAndRetur
 
     auto* box = hub().getProgressBox();
     ASSERT_NE (box, nullptr);
-    EXPECT_TRUE (box->isCurrentlyModal());
+    EXPECT_TRUE (takesEveryClick (hub(), *box));
+    EXPECT_FALSE (box->isCurrentlyModal());
     EXPECT_TRUE (box->cancelButton->isVisible());
 
     ASSERT_TRUE (waitUntil ([this] { return hub().getProgressBox() == nullptr; }));

@@ -17,6 +17,24 @@ inline std::unique_ptr<KorvexAudioProcessorEditor> openEditorWithoutAbout (Korve
     return std::unique_ptr<KorvexAudioProcessorEditor> (dynamic_cast<KorvexAudioProcessorEditor*> (processor.createEditor()));
 }
 
+/** Whether an overlay takes every click on the editor: over the tool bar, the
+    panels and the keyboard, the component hit is the overlay or one of its own. */
+inline bool takesEveryClick (MainComp& hub, const juce::Component& overlay)
+{
+    const auto area = hub.getLocalBounds().reduced (3);
+
+    for (const auto point : { area.getTopLeft(), area.getCentre(), area.getBottomLeft(), area.getBottomRight(),
+                              juce::Point<int> (area.getCentreX(), area.getBottom()) })
+    {
+        const auto* hit = hub.getComponentAt (point);
+
+        if (hit != &overlay && ! overlay.isParentOf (hit))
+            return false;
+    }
+
+    return true;
+}
+
 /** An end-to-end editor test: an empty data folder, the plug-in with its ports on
     the simulated synthesizer (Rig), a recorder in the host's place, scripted menus
     and file dialogs, and the editor open at the largest size. */
