@@ -23,8 +23,7 @@ MainComp::~MainComp()
 void MainComp::createChildren()
 {
     // A transfer that an earlier editor left running is abandoned.
-    model.transferActive = false;
-    model.receivingBank = false;
+    model.endTransfer();
     model.transferTimerOn = false;
 
     createToolbar();

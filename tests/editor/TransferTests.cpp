@@ -351,3 +351,83 @@ TEST_F (TransferTest, AStaleEndOfReceiveAfterTheEditorWasReopenedSendsNothing)
     EXPECT_EQ (hub().getProgressBox(), nullptr);
     EXPECT_EQ (synth.getCurrentBank(), 3);
 }
+
+//==============================================================================
+TEST_F (TransferTest, CancellingAReceiveAtAnyMomentStoresNoProgramOfAnotherBank)
+{
+    struct Case
+    {
+        const char* what;
+        int answersBeforeCancel, answerDelayMs;
+    };
+
+    const Case cases[] =
+    {
+        { "at once, immediate synthesizer",              0,  0 },
+        { "after a few answers, immediate synthesizer",  3,  0 },
+        { "after many answers, immediate synthesizer",   40, 0 },
+        { "at once, slower synthesizer",                 0,  2 },
+        { "after a few answers, slower synthesizer",     3,  2 },
+        { "after many answers, slower synthesizer",      40, 2 },
+    };
+
+    constexpr int bankC = 2, runsPerCase = 12;
+    const auto before = model().getBank (bankC)->getBankImage();
+    const auto received = programsOf (synth, bankC);
+
+    // The synthesizer returns to bank A, whose programs would be the foreign ones.
+    for (int slot = 0; slot < 128; ++slot)
+        ASSERT_NE (synth.getProgram (0, slot), received[(size_t) slot]) << slot;
+
+    for (const auto& c : cases)
+    {
+        for (int run = 0; run < runsPerCase; ++run)
+        {
+            SCOPED_TRACE (juce::String (c.what) + ", run " + juce::String (run));
+
+            SimulatedSynth::Faults faults;
+            faults.answerDelayMs = c.answerDelayMs;
+            synth.setFaults (faults);
+
+            auto& bank = *model().getBank (bankC);
+            bank.setBankImage (before.getData(), before.getSize());
+            model().currentBank = 0;
+            const auto editBefore = model().getEditHolder().getEditProgram();
+            const auto requestsBefore = synth.getNumRequests();
+            synth.clearReceived();
+
+            hub().startBankTransfer (TransferMode::receiveBank, bankC);
+
+            ASSERT_TRUE (spinUntil ([&] { return synth.getNumRequests() - requestsBefore > c.answersBeforeCancel; }));
+
+            // On a busy machine the whole bank may come first; what follows holds then too.
+            if (hub().getProgressBox() != nullptr)
+                clickCancel();
+
+            // The synthesizer is sent back to bank A; then whatever it still answers arrives.
+            ASSERT_TRUE (waitUntil ([this] { return ! only (heard (0), isProgramChange).empty(); }));
+            ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+
+            const auto traffic = heard (0);
+            const auto restore = std::find (traffic.begin() + 2, traffic.end(), controller (32, 0));
+            ASSERT_NE (restore, traffic.end());
+            EXPECT_TRUE (std::none_of (restore, traffic.end(), isSysex)) << "a request after the synthesizer was sent back";
+            EXPECT_EQ (synth.getCurrentBank(), 0);
+
+            // What was received before CANCEL stays; every other slot is as it was.
+            AutoBank original (bankC);
+            original.setBankImage (before.getData(), before.getSize());
+            int slot = 0;
+
+            while (slot < 128 && bank.getProgram (slot) == received[(size_t) slot])
+                ++slot;
+
+            for (; slot < 128; ++slot)
+                ASSERT_EQ (bank.getProgram (slot), original.getProgram (slot)) << "slot " << slot;
+
+            EXPECT_EQ (model().getEditHolder().getEditProgram(), editBefore) << "an answer after CANCEL was taken in";
+            EXPECT_TRUE (transferFlagsClear());
+        }
+    }
+}
+
