@@ -18,6 +18,10 @@ MainComp::~MainComp()
     // The host loads its programs again once the dialog is gone.
     if (hostSlotDialog != nullptr)
         closeHostSlotDialog (-1);
+
+    // Nothing else would end a transfer: a receive left flagged would take the
+    // synthesizer's next program dump for one of its own.
+    finishTransfer();
 }
 
 void MainComp::createChildren()

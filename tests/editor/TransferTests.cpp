@@ -325,34 +325,6 @@ TEST_F (TransferTest, WritingToC006StoresItThereInTheModelAndTheSynthOnly)
 }
 
 //==============================================================================
-TEST_F (TransferTest, AStaleEndOfReceiveAfterTheEditorWasReopenedSendsNothing)
-{
-    SimulatedSynth::Faults slow;
-    slow.answerDelayMs = 2;
-    synth.setFaults (slow);
-    hub().startBankTransfer (TransferMode::receiveBank, 3);
-
-    // Closed mid-receive: the synthesizer goes on answering to the end.
-    ASSERT_TRUE (waitUntil ([this] { return synth.getNumRequests() > 10; }));
-    editor.reset();
-    ASSERT_TRUE (waitUntil ([this] { return synth.getNumRequests() == 128; }));
-    settle (100);
-
-    editor = openEditorWithoutAbout (*processor);
-    EXPECT_FALSE (model().transferActive);
-    heardAfterSettling();
-    synth.clearReceived();
-
-    // Any new event lets the new hub read the old ones, the end of the receive among them.
-    model().postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::sysexReceived, 0));
-    settle (100);
-
-    EXPECT_TRUE (heardAfterSettling().empty());
-    EXPECT_EQ (hub().getProgressBox(), nullptr);
-    EXPECT_EQ (synth.getCurrentBank(), 3);
-}
-
-//==============================================================================
 TEST_F (TransferTest, CancellingAReceiveAtAnyMomentStoresNoProgramOfAnotherBank)
 {
     struct Case
@@ -431,3 +403,111 @@ TEST_F (TransferTest, CancellingAReceiveAtAnyMomentStoresNoProgramOfAnotherBank)
     }
 }
 
+//==============================================================================
+TEST_F (TransferTest, ClosingTheEditorMidReceiveEndsTheReceiveAndKeepsWhatCame)
+{
+    SimulatedSynth::Faults slow;
+    slow.answerDelayMs = 2;
+    synth.setFaults (slow);
+
+    constexpr int bankD = 3;
+    const auto before = programsOf (*model().getBank (bankD));
+    model().currentProgram = 9;
+    hub().startBankTransfer (TransferMode::receiveBank, bankD);
+    ASSERT_TRUE (waitUntil ([this] { return synth.getNumRequests() > 10; }));
+
+    editor.reset();
+    EXPECT_TRUE (transferFlagsClear());
+
+    // The synthesizer returns to the bank it had and is asked for nothing more.
+    ASSERT_TRUE (waitUntil ([this] { return ! only (heard (0), isProgramChange).empty(); }));
+    ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+    const auto channelMessages = only (heard (0), [] (const Bytes& m) { return ! isSysex (m); });
+    EXPECT_EQ (channelMessages, (std::vector<Bytes> { controller (0, 0), controller (32, bankD), controller (0, 0), controller (32, 0), programChange (9) }));
+    EXPECT_TRUE (isProgramChange (heard (0).back())) << "no request after the synthesizer was sent back";
+    EXPECT_EQ (synth.getCurrentBank(), 0);
+
+    const auto requests = synth.getNumRequests();
+    const auto after = programsOf (*model().getBank (bankD));
+    const auto synths = programsOf (synth, bankD);
+    int received = 0;
+
+    while (received < 128 && after[(size_t) received] == synths[(size_t) received])
+        ++received;
+
+    EXPECT_GE (received, 10);
+
+    for (int slot = received; slot < 128; ++slot)
+        EXPECT_EQ (after[(size_t) slot], before[(size_t) slot]) << slot;
+
+    // A program dump the synthesizer sends later is a single program, not part of a receive.
+    synth.sendProgramDump (40);
+    ASSERT_TRUE (waitUntil ([this] { return model().currentProgram == 40; }));
+    ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+    EXPECT_EQ (model().getEditHolder().getEditProgram(), synth.getProgram (0, 40));
+    EXPECT_EQ (synth.getNumRequests(), requests) << "no chain of requests";
+
+    // A new editor shows no progress box, and an end of receive that the closed one
+    // left queued sends nothing.
+    synth.clearReceived();
+    model().postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::bankReceiveFinished, 0));
+    editor = openEditorWithoutAbout (*processor);
+    model().postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::sysexReceived, 0));
+    settle (100);
+
+    EXPECT_EQ (hub().getProgressBox(), nullptr);
+    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_EQ (synth.getCurrentBank(), 0);
+}
+
+TEST_F (TransferTest, ClosingTheEditorMidTransmitOrAutomationSendEndsIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> start;
+        int ticks;
+        std::vector<Bytes> heardAtTheEnd;   // after what the transfer itself sent
+    };
+
+    constexpr int bankF = 5;
+
+    const Case cases[] =
+    {
+        { "transmit", [this] { startTransmit (TransferMode::transmitBank, bankF); }, 10,
+          { controller (0, 0), controller (32, 0), programChange (4) } },
+        { "automation send", [this] { hub().startAutomationSend(); hub().getAppBar().stopTimer(); }, 7, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        if (editor == nullptr)
+            editor = openEditorWithoutAbout (*processor);
+
+        model().currentBank = 0;
+        model().currentProgram = 4;
+        settle();
+        synth.clearReceived();
+        host.clear();
+
+        c.start();
+        step (c.ticks);
+        ASSERT_NE (hub().getProgressBox(), nullptr);
+        const auto sentBeforeClosing = heardAfterSettling();
+        const auto hostValuesBeforeClosing = host.count ('v');
+
+        editor.reset();
+        EXPECT_TRUE (transferFlagsClear());
+
+        const auto sent = heardAfterSettling (100);
+        ASSERT_GE (sent.size(), sentBeforeClosing.size());
+        EXPECT_EQ (std::vector<Bytes> (sent.begin() + (long) sentBeforeClosing.size(), sent.end()), c.heardAtTheEnd);
+        EXPECT_EQ (synth.getCurrentBank(), 0);
+        EXPECT_EQ (host.count ('v'), hostValuesBeforeClosing);
+
+        editor = openEditorWithoutAbout (*processor);
+        EXPECT_EQ (hub().getProgressBox(), nullptr);
+    }
+}
