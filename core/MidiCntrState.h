@@ -61,7 +61,8 @@ namespace TransferMode
     Scalars are atomics, programs live in AutoBanks that lock themselves, and the
     model's recursive lock guards the event queue, the listeners, the note state,
     the pending host MIDI and the HandlerComp queue. The settings list has a lock
-    of its own, held across each write of the settings file.
+    of its own, held across each write of the settings file, and so have a bank
+    receive's steps and the end of a transfer.
 
     Start-up reads the settings file and the bank store from the data folder and
     opens the MIDI ports named in the port-names file. A change to banks A to G is
@@ -307,6 +308,7 @@ private:
     // the transfer exclusive, so that no request follows the end.
     juce::CriticalSection transferLock;
     int awaitedProgram = -1;   // the program a receive asked for last and has not got; guarded by transferLock
+
     juce::CriticalSection settingsLock;
     juce::StringArray settings;
     juce::String settingsOnDisk;        // the text last read or written; guarded by settingsLock
