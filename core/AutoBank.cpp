@@ -100,9 +100,23 @@ ProgramRecord AutoBank::getEditProgram() const
 void AutoBank::setEditProgram (const ProgramRecord& record)
 {
     const juce::SpinLock::ScopedLockType sl (lock);
+    auto changed = false;
 
     for (int i = 0; i < ProgramLayout::numValues; ++i)
-        editValues[(size_t) i] = (juce::int16) ProgramLayout::valueAt (record, i);
+    {
+        const auto value = (juce::int16) ProgramLayout::valueAt (record, i);
+        changed = changed || editValues[(size_t) i] != value;
+        editValues[(size_t) i] = value;
+    }
+
+    if (changed)
+        ++editLoads;
+}
+
+juce::uint32 AutoBank::getEditLoadCount() const
+{
+    const juce::SpinLock::ScopedLockType sl (lock);
+    return editLoads;
 }
 
 int AutoBank::getEditValue (int index) const

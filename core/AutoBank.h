@@ -42,6 +42,9 @@ public:
     int getTouchGateController() const          { return getEditValue (94); }
     juce::String getEditBufferName() const;
     void setEditBufferName (const juce::String& name);
+    /** How often the edit array took a whole program unlike the one it held (a program
+        selected, a dump, a file); changes to single values do not count. */
+    juce::uint32 getEditLoadCount() const;
 
     // Slots
     ProgramRecord getProgram (int slot) const;
@@ -113,6 +116,7 @@ private:
     mutable juce::SpinLock lock;
     std::array<juce::uint8, ProgramLayout::bankImageBytes> bankImage {};
     std::array<juce::int16, ProgramLayout::numValues> editValues {};
+    juce::uint32 editLoads = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AutoBank)
 };

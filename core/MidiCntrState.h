@@ -61,7 +61,8 @@ namespace TransferMode
     Scalars are atomics, programs live in AutoBanks that lock themselves, and the
     model's recursive lock guards the event queue, the listeners, the note state,
     the pending host MIDI and the HandlerComp queue. The settings list has a lock
-    of its own, held across each write of the settings file.
+    of its own, held across each write of the settings file, and so have a bank
+    receive's steps and the end of a transfer.
 
     Start-up reads the settings file and the bank store from the data folder and
     opens the MIDI ports named in the port-names file. A change to banks A to G is
@@ -193,7 +194,8 @@ public:
 
     /** Asks for the synthesizer's edit buffer and marks it unanswered. Message thread. */
     void requestEditBuffer();
-    /** Type 5 asks for the edit buffer, type 6 for a stored program. Message or MIDI-input thread. */
+    /** Type 5 asks for the edit buffer, type 6 for a stored program. Message or MIDI-input
+        thread; type 6 takes the transfer lock. */
     void sendDumpRequest (int type, int program);
 
     static constexpr int editBufferRequestType = 5;
@@ -248,6 +250,13 @@ public:
     std::atomic<bool> transferActive { false }, receivingBank { false }, transferTimerOn { false };
     std::atomic<int> transferMode { TransferMode::none }, timerTask { 0 }, transferProgram { 0 }, transferBank { 0 };
 
+    /** Ends any transfer: clears the active and receiving flags and the mode. A bank
+        receive stores and asks for nothing once this has returned, so whatever it asked
+        for went out before anything the caller sends next; the answer to its last
+        request, should that still come, is stored nowhere. True when a transfer was
+        active. Message thread; takes the transfer lock. */
+    bool endTransfer();
+
     //==============================================================================
     // Settings. Any thread; every read, change and write takes the settings lock.
     juce::String getSetting (int index) const;
@@ -291,8 +300,15 @@ private:
     void readPortNames();
     void writePortNames();
     void joinSysex (const juce::uint8* data, int size);   // MIDI-input thread
+    void receiveBankProgram (int program, const juce::uint8* body);   // MIDI-input thread, transfer lock held
 
     juce::CriticalSection lock;
+
+    // Makes a bank receive's step (store an answer, ask for the next) and the end of
+    // the transfer exclusive, so that no request follows the end.
+    juce::CriticalSection transferLock;
+    int awaitedProgram = -1;   // the program a receive asked for last and has not got; guarded by transferLock
+
     juce::CriticalSection settingsLock;
     juce::StringArray settings;
     juce::String settingsOnDisk;        // the text last read or written; guarded by settingsLock

@@ -289,21 +289,33 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* message, int size)
     // Without its F0 a program dump has the layout of an edit-buffer dump.
     const auto* body = message + 1;
 
-    if (! receivingBank)
+    const juce::ScopedLock sl (transferLock);
+
+    if (receivingBank)
     {
-        currentProgram = program;
-
-        if (auto* bank = getBank (currentBank))
-        {
-            bank->storeDump (program, body, dumpBodySize);
-            postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::programDumpStored, 0));
-        }
-
-        editHolder->setEditBufferFromDump (body, dumpBodySize);
-        postPackedEvent (reloaded);
+        receiveBankProgram (program, body);
         return;
     }
 
+    // The answer to the last request of a receive that has ended belongs to no bank;
+    // any later dump is the synthesizer's own.
+    if (std::exchange (awaitedProgram, -1) == program)
+        return;
+
+    currentProgram = program;
+
+    if (auto* bank = getBank (currentBank))
+    {
+        bank->storeDump (program, body, dumpBodySize);
+        postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::programDumpStored, 0));
+    }
+
+    editHolder->setEditBufferFromDump (body, dumpBodySize);
+    postPackedEvent (reloaded);
+}
+
+void MidiCntrState::receiveBankProgram (int program, const juce::uint8* body)
+{
     // A bank receive stores into the bank being received, whatever bank select
     // arrived meanwhile.
     const int bankIndex = transferBank;
@@ -312,7 +324,8 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* message, int size)
     if (bank == nullptr)
         return;
 
-    bank->storeDump (program, body, dumpBodySize);
+    bank->storeDump (program, body, SysexMessages::editBufferDumpSize);
+    awaitedProgram = -1;
 
     if (! transferActive)
         return;
@@ -335,6 +348,14 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* message, int size)
         postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::bankReceiveEnded, 0));
         postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::bankReceiveFinished, 0));
     }
+}
+
+bool MidiCntrState::endTransfer()
+{
+    const juce::ScopedLock sl (transferLock);
+    receivingBank = false;
+    transferMode = TransferMode::none;
+    return transferActive.exchange (false);
 }
 
 //==============================================================================
@@ -467,9 +488,16 @@ void MidiCntrState::sendDumpRequest (int type, int program)
     const auto device = (juce::uint8) deviceId.load();
 
     if (type == editBufferRequestType)
+    {
         ports->sendSysex (SysexMessages::makeEditBufferRequest (device));
+    }
     else if (type == programRequestType)
+    {
+        // Only bank receives ask for stored programs.
+        const juce::ScopedLock sl (transferLock);
+        awaitedProgram = program;
         ports->sendSysex (SysexMessages::makeProgramRequest (device, program));
+    }
 }
 
 //==============================================================================

@@ -21,13 +21,16 @@ MainComp::~MainComp()
     // The host loads its programs again once the dialog is gone.
     if (hostSlotDialog != nullptr)
         closeHostSlotDialog (-1);
+
+    // Nothing else would end a transfer: a receive left flagged would take the
+    // synthesizer's next program dump for one of its own.
+    finishTransfer();
 }
 
 void MainComp::createChildren()
 {
     // A transfer that an earlier editor left running is abandoned.
-    model.transferActive = false;
-    model.receivingBank = false;
+    model.endTransfer();
     model.transferTimerOn = false;
 
     createToolbar();

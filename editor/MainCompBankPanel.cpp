@@ -86,11 +86,11 @@ void MainComp::showWriteDialog (bool open)
         return;
     }
 
-    // The program is taken now: a program change while the dialog is open must
-    // not change what OK writes.
+    // The program is kept as it is now, for OK to write should a program change or a
+    // dump load another one into the edit buffer while the dialog is open.
     const auto& editBuffer = model.getEditHolder();
     writeSnd = std::make_unique<WriteSnd> (currentBankIndex(), model.currentProgram, editBuffer.getEditBufferName(),
-                                           editBuffer.getEditCategory(), editBuffer.getEditProgram());
+                                           editBuffer.getEditCategory(), editBuffer.getEditProgram(), editBuffer.getEditLoadCount());
     writeSnd->setBounds (0, toolBarHeight, getWidth(), EditorPanel::baseHeight);
     addChildComponent (writeSnd.get());
     copyBanksInto (writeSnd->grid);
@@ -241,7 +241,15 @@ void MainComp::writeFromDialog()
     // A rename still open is what the user sees as the name.
     writeSnd->applyOpenRename();
 
+    // The edits made while the dialog was open are written with the program. Read
+    // before the count: a load in between makes the count differ.
+    const auto& editBuffer = model.getEditHolder();
+    auto program = editBuffer.getEditProgram();
+
+    if (editBuffer.getEditLoadCount() != writeSnd->editLoadsAtOpening)
+        program = writeSnd->program;
+
     const auto& target = writeSnd->lcd;
-    writeProgramToSlot (writeSnd->program, target.name, target.category, target.bank, target.program);
+    writeProgramToSlot (program, target.name, target.category, target.bank, target.program);
     showPanel (PanelId::writeDialog, false);
 }

@@ -190,20 +190,22 @@ bool MainComp::isAutomationSend() const noexcept
 
 void MainComp::finishTransfer()
 {
-    // Only a bank transfer that is still running moves the synthesizer back to its
+    const auto automationSend = isAutomationSend();
+
+    // The transfer ends before the synthesizer is sent back: a receive's requests all
+    // go out before the bank select, so none is answered from the bank it returns to.
+    const auto wasRunning = model.endTransfer();
+
+    // Only a bank transfer that was still running moves the synthesizer back to its
     // bank: not a stale end of a receive, a second finish, or the automation send,
     // whose end would discard the synthesizer's unsaved edits.
-    if (model.transferActive && ! isAutomationSend())
+    if (wasRunning && ! automationSend)
     {
         auto& ports = model.getPorts();
         const int channel = model.midiChannel;
         selectBankOnSynth (ports, channel, savedBank);
         ports.sendProgramChange (channel, model.currentProgram);
     }
-
-    model.transferActive = false;
-    model.receivingBank = false;
-    model.transferMode = TransferMode::none;
 
     if (progBar != nullptr)
     {

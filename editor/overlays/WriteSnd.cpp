@@ -4,11 +4,13 @@
 
 using namespace LibrarianParts;
 
-WriteSnd::WriteSnd (int bank, int programNumber, const juce::String& name, int category, const ProgramRecord& programToWrite)
+WriteSnd::WriteSnd (int bank, int programNumber, const juce::String& name, int category,
+                    const ProgramRecord& programToWrite, juce::uint32 editLoadCount)
     : categoryButton (makeCategoryButton (372)),
       okButton (makeButton ("OK", okCommand, StsButStyle::textButtonWhite, { 390, 20, 50, 18 })),
       cancelButton (makeButton ("Cancel", cancelCommand, StsButStyle::textButtonWhite, { 325, 20, 50, 18 })),
       program (programToWrite),
+      editLoadsAtOpening (editLoadCount),
       background (panelPicture())
 {
     setBufferedToImage (true);

@@ -8,16 +8,18 @@
 /** The write dialog over the editor: its display shows the write target (bank,
     program, name and category), its grid picks the slot, its bank buttons and
     Category choose what the grid lists, and a click on the display's name opens
-    the rename box. The dialog writes nothing: on OK the hub writes `program`, the
-    program taken when the dialog opened, under the display's name and category
-    into the display's slot. Message thread only. */
+    the rename box. The dialog writes nothing: on OK the hub writes the edit buffer,
+    with the edits made meanwhile, under the display's name and category into the
+    display's slot; should another program have been loaded into the edit buffer
+    since the dialog opened, it writes `program`, the one taken then. Message thread only. */
 class WriteSnd final : public juce::Component,
                        public juce::ChangeListener,
                        public juce::ChangeBroadcaster
 {
 public:
     /** Lists the bank with the program selected and shows the target. */
-    WriteSnd (int bank, int programNumber, const juce::String& name, int category, const ProgramRecord& programToWrite);
+    WriteSnd (int bank, int programNumber, const juce::String& name, int category,
+              const ProgramRecord& programToWrite, juce::uint32 editLoadCount);
 
     void paint (juce::Graphics&) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -42,6 +44,7 @@ public:
     bool renameOpen = false;
     std::unique_ptr<RenameCnt> renameDialog;
     const ProgramRecord program;
+    const juce::uint32 editLoadsAtOpening;   // the edit buffer's load count when the dialog opened
 
 private:
     void closeRenameDialog();

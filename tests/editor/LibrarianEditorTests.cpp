@@ -719,6 +719,85 @@ TEST_F (LibrarianTest, TheWriteDialogWritesTheProgramTakenWhenItOpened)
     EXPECT_EQ (synth.getProgram (bankC, 5), written);
 }
 
+TEST_F (LibrarianTest, OkWritesTheEditsMadeWhileTheDialogIsOpenButNotAProgramLoadedMeanwhile)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool writesTheEdits;   // otherwise the program taken when the dialog opened
+    };
+
+    // A new value for a sound parameter: from the synthesizer's controllers 3 and 35, or from the host.
+    const auto turned = [this] (int valueIndex) { return (model().getProgramValue (valueIndex) + 100) % 256; };
+
+    const auto programFile = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("loaded.vop");
+    AutoBank filed (0);
+    filed.setEditProgram (synth.getProgram (3, 40));
+    ASSERT_TRUE (programFile.replaceWithData (filed.buildEditBufferDump (0).getData(), 149));
+
+    const Case cases[] =
+    {
+        { "a knob turned on the synthesizer", [&]
+          {
+              const auto value = turned (17);
+              synth.send (juce::MidiMessage::controllerEvent (1, 3, value / 2));
+              synth.send (juce::MidiMessage::controllerEvent (1, 35, (value % 2) * 64));
+              ASSERT_TRUE (waitUntil ([&] { return model().getProgramValue (17) == value; }));
+          }, true },
+        { "a sound parameter automated by the host", [&]
+          {
+              processor->setParameter (38 - HostParameter::valueIndexOffset, (float) turned (38) / 255.0f);
+              settle();
+          }, true },
+        { "an edited program sent to the synthesizer with SEND", [&]
+          {
+              processor->setParameter (38 - HostParameter::valueIndexOffset, (float) turned (38) / 255.0f);
+              menus.choose (1);
+              pressAndSettle (*hub().getAppBar().sendButton);
+          }, true },
+        { "an edit-buffer dump from the synthesizer", [&]
+          {
+              synth.setEditBuffer (synth.getProgram (3, 41));
+              synth.sendEditBufferDump();
+              ASSERT_TRUE (waitUntil ([&] { return model().getEditHolder().getEditProgram() == synth.getProgram (3, 41); }));
+          }, false },
+        { "a program file loaded from FILE", [&]
+          {
+              chooser.answers = { programFile };
+              menus.choose (1);
+              pressAndSettle (*hub().getAppBar().fileButton);
+          }, false },
+        { "a program the host selects", [&]
+          {
+              processor->setParameter (HostParameter::program, 77.0f / 127.0f);
+              settle();
+          }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        model().selectProgram (bankE, 30, false, false);
+        settle();
+        openWriteDialog();
+        auto* dialog = hub().getWriteSnd();
+        ASSERT_NE (dialog, nullptr);
+        const auto atOpening = model().getEditHolder().getEditProgram();
+
+        c.meanwhile();
+        const auto atOk = model().getEditHolder().getEditProgram();
+        ASSERT_NE (atOk, atOpening);
+
+        const auto name = dialog->lcd.name;
+        const auto category = dialog->lcd.category;
+        pressAndSettle (*dialog->okButton);
+        ASSERT_EQ (hub().getWriteSnd(), nullptr);
+
+        EXPECT_EQ (model().getBank (bankE)->getProgram (30), renamedProgram (c.writesTheEdits ? atOk : atOpening, name, category));
+    }
+}
+
 TEST_F (LibrarianTest, OkWithTheRenameBoxOpenWritesTheNameInTheBox)
 {
     openWriteDialog();

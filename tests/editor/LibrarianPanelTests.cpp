@@ -109,7 +109,7 @@ namespace
                     dialog.grid.bankCopies[(size_t) bank]->setProgramName (slot, "Program " + juce::String (bank * 1000 + slot));
         }
 
-        WriteSnd dialog { 0, 9, "Bright Lead Brass Stack", 7, ProgramRecord() };
+        WriteSnd dialog { 0, 9, "Bright Lead Brass Stack", 7, ProgramRecord(), 0 };
         ChangeRecorder<int> reports { dialog, [this] { return dialog.panelCode; } };
     };
 }

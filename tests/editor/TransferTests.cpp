@@ -326,29 +326,189 @@ TEST_F (TransferTest, WritingToC006StoresItThereInTheModelAndTheSynthOnly)
 }
 
 //==============================================================================
-TEST_F (TransferTest, AStaleEndOfReceiveAfterTheEditorWasReopenedSendsNothing)
+TEST_F (TransferTest, CancellingAReceiveAtAnyMomentStoresNoProgramOfAnotherBank)
+{
+    struct Case
+    {
+        const char* what;
+        int answersBeforeCancel, answerDelayMs;
+    };
+
+    const Case cases[] =
+    {
+        { "at once, immediate synthesizer",              0,  0 },
+        { "after a few answers, immediate synthesizer",  3,  0 },
+        { "after many answers, immediate synthesizer",   40, 0 },
+        { "at once, slower synthesizer",                 0,  2 },
+        { "after a few answers, slower synthesizer",     3,  2 },
+        { "after many answers, slower synthesizer",      40, 2 },
+    };
+
+    constexpr int bankC = 2, runsPerCase = 12;
+    const auto before = model().getBank (bankC)->getBankImage();
+    const auto received = programsOf (synth, bankC);
+
+    // The synthesizer returns to bank A, whose programs would be the foreign ones.
+    for (int slot = 0; slot < 128; ++slot)
+        ASSERT_NE (synth.getProgram (0, slot), received[(size_t) slot]) << slot;
+
+    for (const auto& c : cases)
+    {
+        for (int run = 0; run < runsPerCase; ++run)
+        {
+            SCOPED_TRACE (juce::String (c.what) + ", run " + juce::String (run));
+
+            SimulatedSynth::Faults faults;
+            faults.answerDelayMs = c.answerDelayMs;
+            synth.setFaults (faults);
+
+            auto& bank = *model().getBank (bankC);
+            bank.setBankImage (before.getData(), before.getSize());
+            model().currentBank = 0;
+            const auto editBefore = model().getEditHolder().getEditProgram();
+            const auto requestsBefore = synth.getNumRequests();
+            synth.clearReceived();
+
+            hub().startBankTransfer (TransferMode::receiveBank, bankC);
+
+            ASSERT_TRUE (spinUntil ([&] { return synth.getNumRequests() - requestsBefore > c.answersBeforeCancel; }));
+
+            // On a busy machine the whole bank may come first; what follows holds then too.
+            if (hub().getProgressBox() != nullptr)
+                clickCancel();
+
+            // The synthesizer is sent back to bank A; then whatever it still answers arrives.
+            ASSERT_TRUE (waitUntil ([this] { return ! only (heard (0), isProgramChange).empty(); }));
+            ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+
+            const auto traffic = heard (0);
+            const auto restore = std::find (traffic.begin() + 2, traffic.end(), controller (32, 0));
+            ASSERT_NE (restore, traffic.end());
+            EXPECT_TRUE (std::none_of (restore, traffic.end(), isSysex)) << "a request after the synthesizer was sent back";
+            EXPECT_EQ (synth.getCurrentBank(), 0);
+
+            // What was received before CANCEL stays; every other slot is as it was.
+            AutoBank original (bankC);
+            original.setBankImage (before.getData(), before.getSize());
+            int slot = 0;
+
+            while (slot < 128 && bank.getProgram (slot) == received[(size_t) slot])
+                ++slot;
+
+            for (; slot < 128; ++slot)
+                ASSERT_EQ (bank.getProgram (slot), original.getProgram (slot)) << "slot " << slot;
+
+            EXPECT_EQ (model().getEditHolder().getEditProgram(), editBefore) << "an answer after CANCEL was taken in";
+            EXPECT_TRUE (transferFlagsClear());
+        }
+    }
+}
+
+//==============================================================================
+TEST_F (TransferTest, ClosingTheEditorMidReceiveEndsTheReceiveAndKeepsWhatCame)
 {
     SimulatedSynth::Faults slow;
     slow.answerDelayMs = 2;
     synth.setFaults (slow);
-    hub().startBankTransfer (TransferMode::receiveBank, 3);
 
-    // Closed mid-receive: the synthesizer goes on answering to the end.
+    constexpr int bankD = 3;
+    const auto before = programsOf (*model().getBank (bankD));
+    model().currentProgram = 9;
+    hub().startBankTransfer (TransferMode::receiveBank, bankD);
     ASSERT_TRUE (waitUntil ([this] { return synth.getNumRequests() > 10; }));
+
     editor.reset();
-    ASSERT_TRUE (waitUntil ([this] { return synth.getNumRequests() == 128; }));
-    settle (100);
+    EXPECT_TRUE (transferFlagsClear());
 
-    editor = openEditorWithoutAbout (*processor);
-    EXPECT_FALSE (model().transferActive);
-    heardAfterSettling();
+    // The synthesizer returns to the bank it had and is asked for nothing more.
+    ASSERT_TRUE (waitUntil ([this] { return ! only (heard (0), isProgramChange).empty(); }));
+    ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+    const auto channelMessages = only (heard (0), [] (const Bytes& m) { return ! isSysex (m); });
+    EXPECT_EQ (channelMessages, (std::vector<Bytes> { controller (0, 0), controller (32, bankD), controller (0, 0), controller (32, 0), programChange (9) }));
+    EXPECT_TRUE (isProgramChange (heard (0).back())) << "no request after the synthesizer was sent back";
+    EXPECT_EQ (synth.getCurrentBank(), 0);
+
+    const auto requests = synth.getNumRequests();
+    const auto after = programsOf (*model().getBank (bankD));
+    const auto synths = programsOf (synth, bankD);
+    int received = 0;
+
+    while (received < 128 && after[(size_t) received] == synths[(size_t) received])
+        ++received;
+
+    EXPECT_GE (received, 10);
+
+    for (int slot = received; slot < 128; ++slot)
+        EXPECT_EQ (after[(size_t) slot], before[(size_t) slot]) << slot;
+
+    // A program dump the synthesizer sends later is a single program, not part of a receive.
+    synth.sendProgramDump (40);
+    ASSERT_TRUE (waitUntil ([this] { return model().currentProgram == 40; }));
+    ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+    EXPECT_EQ (model().getEditHolder().getEditProgram(), synth.getProgram (0, 40));
+    EXPECT_EQ (synth.getNumRequests(), requests) << "no chain of requests";
+
+    // A new editor shows no progress box, and an end of receive that the closed one
+    // left queued sends nothing.
     synth.clearReceived();
-
-    // Any new event lets the new hub read the old ones, the end of the receive among them.
+    model().postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::bankReceiveFinished, 0));
+    editor = openEditorWithoutAbout (*processor);
     model().postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::sysexReceived, 0));
     settle (100);
 
-    EXPECT_TRUE (heardAfterSettling().empty());
     EXPECT_EQ (hub().getProgressBox(), nullptr);
-    EXPECT_EQ (synth.getCurrentBank(), 3);
+    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_EQ (synth.getCurrentBank(), 0);
+}
+
+TEST_F (TransferTest, ClosingTheEditorMidTransmitOrAutomationSendEndsIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> start;
+        int ticks;
+        std::vector<Bytes> heardAtTheEnd;   // after what the transfer itself sent
+    };
+
+    constexpr int bankF = 5;
+
+    const Case cases[] =
+    {
+        { "transmit", [this] { startTransmit (TransferMode::transmitBank, bankF); }, 10,
+          { controller (0, 0), controller (32, 0), programChange (4) } },
+        { "automation send", [this] { hub().startAutomationSend(); hub().getAppBar().stopTimer(); }, 7, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        if (editor == nullptr)
+            editor = openEditorWithoutAbout (*processor);
+
+        model().currentBank = 0;
+        model().currentProgram = 4;
+        settle();
+        synth.clearReceived();
+        host.clear();
+
+        c.start();
+        step (c.ticks);
+        ASSERT_NE (hub().getProgressBox(), nullptr);
+        const auto sentBeforeClosing = heardAfterSettling();
+        const auto hostValuesBeforeClosing = host.count ('v');
+
+        editor.reset();
+        EXPECT_TRUE (transferFlagsClear());
+
+        const auto sent = heardAfterSettling (100);
+        ASSERT_GE (sent.size(), sentBeforeClosing.size());
+        EXPECT_EQ (std::vector<Bytes> (sent.begin() + (long) sentBeforeClosing.size(), sent.end()), c.heardAtTheEnd);
+        EXPECT_EQ (synth.getCurrentBank(), 0);
+        EXPECT_EQ (host.count ('v'), hostValuesBeforeClosing);
+
+        editor = openEditorWithoutAbout (*processor);
+        EXPECT_EQ (hub().getProgressBox(), nullptr);
+    }
 }

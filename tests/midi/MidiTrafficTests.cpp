@@ -382,6 +382,104 @@ TEST_F (LinkTest, BankReceiveStepsAtEachProgram)
     }
 }
 
+TEST_F (LinkTest, TheAnswerToTheLastRequestOfAnEndedReceiveIsStoredNowhere)
+{
+    SimulatedSynth::Faults silence;
+    silence.silent = true;
+    synth.setFaults (silence);
+
+    constexpr int bank = 3;
+    startBankReceive (model(), TransferMode::receiveBank, bank);
+    const auto handle = [this] (const juce::MemoryBlock& dump) { model().handleSysex (static_cast<const juce::uint8*> (dump.getData()), (int) dump.getSize()); };
+
+    const auto first = factoryProgram (4, 0, 0), second = factoryProgram (4, 0, 1);
+    handle (programDumpOf (first, 0));
+    ASSERT_EQ (model().getBank (bank)->getProgram (0), first);
+    ASSERT_EQ (heard (4).back(), toBytes (SysexMessages::makeProgramRequest (0, 1)));
+
+    EXPECT_TRUE (model().endTransfer());
+    EXPECT_FALSE (model().receivingBank);
+    EXPECT_EQ (model().transferMode, TransferMode::none);
+    EXPECT_FALSE (model().endTransfer()) << "nothing left to end";
+
+    const auto bankBefore = model().getBank (bank)->getBankImage();
+    const auto editBefore = model().getEditHolder().getEditProgram();
+    model().takeEvents();
+
+    // The answer to program 1's request comes late: neither the bank nor the edit buffer takes it.
+    handle (programDumpOf (second, 1));
+    EXPECT_EQ (model().getBank (bank)->getBankImage(), bankBefore);
+    EXPECT_EQ (model().getEditHolder().getEditProgram(), editBefore);
+    EXPECT_EQ (model().takeEvents(), juce::Array<juce::int32> { PackedMidiEvent::make (Kind::sysexReceived, 0) });
+
+    // The next dump of that program is the synthesizer's own: a single program.
+    handle (programDumpOf (second, 1));
+    EXPECT_EQ (model().getBank (bank)->getProgram (1), second);
+    EXPECT_EQ (model().getEditHolder().getEditProgram(), second);
+    EXPECT_EQ (model().takeEvents(), (juce::Array<juce::int32> { PackedMidiEvent::make (Kind::sysexReceived, 0),
+                                                                 PackedMidiEvent::make (Kind::programDumpStored, 0),
+                                                                 PackedMidiEvent::make (Kind::editBufferReloaded, 0) }));
+    EXPECT_EQ (heardAfterSettling().size(), 4u) << "no request after the end";
+}
+
+// The editor ends a receive while the MIDI-input thread stores answers and asks for
+// the next: every request goes out before the synthesizer is sent back to its bank.
+TEST_F (LinkTest, EndingAReceiveWhileItsAnswersArriveStoresNoProgramOfAnotherBank)
+{
+    struct Case
+    {
+        int answersBeforeEnd, answerDelayMs;
+    };
+
+    constexpr Case cases[] = { { 0, 0 }, { 3, 0 }, { 40, 0 }, { 0, 2 }, { 3, 2 }, { 40, 2 } };
+    constexpr int bank = 2, runsPerCase = 8;
+    const auto before = model().getBank (bank)->getBankImage();
+    AutoBank original (bank);
+    original.setBankImage (before.getData(), before.getSize());
+
+    for (const auto& c : cases)
+    {
+        for (int run = 0; run < runsPerCase; ++run)
+        {
+            SCOPED_TRACE (juce::String (c.answersBeforeEnd) + " answers, " + juce::String (c.answerDelayMs) + " ms each, run " + juce::String (run));
+
+            SimulatedSynth::Faults faults;
+            faults.answerDelayMs = c.answerDelayMs;
+            synth.setFaults (faults);
+            model().getBank (bank)->setBankImage (before.getData(), before.getSize());
+            const auto editBefore = model().getEditHolder().getEditProgram();
+            const auto requestsBefore = synth.getNumRequests();
+            synth.clearReceived();
+
+            startBankReceive (model(), TransferMode::receiveBank, bank);
+            ASSERT_TRUE (spinUntil ([&] { return synth.getNumRequests() - requestsBefore > c.answersBeforeEnd; }));
+
+            model().endTransfer();
+            ports().sendController (model().midiChannel, 0, 0);
+            ports().sendController (model().midiChannel, 32, 0);
+
+            ASSERT_TRUE (waitUntil ([this] { return synth.getCurrentBank() == 0; }));
+            ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+
+            const auto traffic = heard (0);
+            const auto restore = std::find (traffic.begin() + 2, traffic.end(), Bytes { 0xb0, 32, 0 });
+            ASSERT_NE (restore, traffic.end());
+            EXPECT_EQ (std::distance (restore, traffic.end()), 1) << "a request after the synthesizer was sent back";
+
+            int slot = 0;
+
+            while (slot < 128 && model().getBank (bank)->getProgram (slot) == synth.getProgram (bank, slot))
+                ++slot;
+
+            for (; slot < 128; ++slot)
+                ASSERT_EQ (model().getBank (bank)->getProgram (slot), original.getProgram (slot)) << "slot " << slot;
+
+            EXPECT_EQ (model().getEditHolder().getEditProgram(), editBefore);
+            model().takeEvents();
+        }
+    }
+}
+
 TEST_F (LinkTest, DumpsWithAProgramNumberAbove127AreIgnored)
 {
     auto dump = programDumpOf (factoryProgram (4, 0, 1), 1);

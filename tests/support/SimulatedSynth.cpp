@@ -2,6 +2,7 @@
 #include "SysexMessages.h"
 
 #include <list>
+#include <thread>
 
 namespace
 {
@@ -62,6 +63,21 @@ bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+bool spinUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+
+        std::this_thread::yield();
+    }
+
+    return true;
+}
+
 //==============================================================================
 class SimulatedSynth::OutThread final : public juce::Thread
 {
@@ -75,6 +91,8 @@ public:
 
     void add (const juce::MidiMessage& message, int delayMs)
     {
+        ++unsent;
+
         {
             const juce::ScopedLock sl (lock);
             const auto due = juce::Time::getMillisecondCounterHiRes() + delayMs;
@@ -84,6 +102,8 @@ public:
 
         notify();
     }
+
+    bool hasSentEverything() const noexcept   { return unsent == 0; }
 
 private:
     void run() override
@@ -110,9 +130,14 @@ private:
             }
 
             if (waitMs > 0)
+            {
                 wait (waitMs);
+            }
             else
+            {
                 devices.deliverToInput (identifier, next);
+                --unsent;
+            }
         }
     }
 
@@ -120,6 +145,7 @@ private:
     const juce::String identifier;
     juce::CriticalSection lock;
     std::list<std::pair<double, juce::MidiMessage>> queue;
+    std::atomic<int> unsent { 0 };   // a message counts until the plug-in's input callback has returned from it
 };
 
 //==============================================================================
@@ -351,6 +377,11 @@ void SimulatedSynth::answer (juce::MemoryBlock dump)
 void SimulatedSynth::send (const juce::MidiMessage& message, int delayMs)
 {
     outThread->add (message, delayMs);
+}
+
+bool SimulatedSynth::hasSentEverything() const
+{
+    return outThread->hasSentEverything();
 }
 
 void SimulatedSynth::sendEditBufferDump()

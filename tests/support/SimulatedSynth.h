@@ -9,6 +9,10 @@
     asynchronous change messages are delivered. Message thread. */
 bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
 
+/** Waits until the condition holds without running the message loop, so that the
+    caller acts the moment the MIDI threads have got that far. Any thread. */
+bool spinUntil (const std::function<bool()>& condition, int timeoutMs = 10000);
+
 /** The synthesizer behind a pair of virtual ports: it hears what the plug-in writes
     to one output and talks back through one input, from a MIDI-out thread of its own.
 
@@ -54,6 +58,8 @@ public:
     //==============================================================================
     /** Sends from the synthesizer's MIDI-out thread, after delayMs. */
     void send (const juce::MidiMessage& message, int delayMs = 0);
+    /** True when every message it was to send has reached the plug-in, answers included. */
+    bool hasSentEverything() const;
     void sendEditBufferDump();
     void sendProgramDump (int slot);
 
