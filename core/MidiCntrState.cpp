@@ -167,16 +167,11 @@ bool MidiCntrState::readSettings()
     const auto missing = ! file.existsAsFile();
 
     if (missing)
-    {
-        settings = SettingsFile::defaultEntries();
-        replaceSettingsFile (SettingsFile::joinSettings (settings), FileDurability::leftToTheSystem);
-    }
-    else
-    {
-        settingsOnDisk = SettingsFile::readSettingsText (file);
-    }
+        replaceSettingsFile (SettingsFile::joinSettings (SettingsFile::defaultEntries()), FileDurability::leftToTheSystem);
 
-    auto entries = SettingsFile::splitSettings (settingsOnDisk);
+    const auto content = SettingsFile::readSettingsFile (file);
+    settingsOnDisk = content.toString();
+    auto entries = SettingsFile::splitSettings (content);
 
     if (entries.size() <= 2)
     {

@@ -204,9 +204,13 @@ public:
     /** Menu index 0 is "NONE", k the k-th device of the system. */
     void selectInputPort (int menuIndex);
     void selectOutputPort (int menuIndex);
-    /** Mode 0 reads the port-names file, mode 1 writes it; a missing file is written. */
+    /** Mode 0 reads the port-names file, mode 1 writes it; a missing file is written,
+        and so is one that holds under 3 bytes or more than maxPortNamesFileBytes. */
     void loadOrSavePortNames (int mode);
     static juce::File getPortsSettingsFile();
+
+    /** Far more than the three names the plug-in writes: a larger file is damaged or not ours. */
+    static constexpr size_t maxPortNamesFileBytes = 65536;
 
     MIDI_PORTS_Control& getPorts() const noexcept   { return *ports; }
 

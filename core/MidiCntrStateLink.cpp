@@ -556,8 +556,7 @@ void MidiCntrState::loadOrSavePortNames (int mode)
 
 void MidiCntrState::readPortNames()
 {
-    juce::MemoryBlock content;
-    getPortsSettingsFile().loadFileAsData (content);
+    const auto content = readDataFile (getPortsSettingsFile(), maxPortNamesFileBytes);
 
     if (content.getSize() < 3)
     {

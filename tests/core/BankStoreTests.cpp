@@ -284,7 +284,7 @@ TEST_F (BankStoreTest, AFailedWriteLeavesThePreviousFilesIntact)
         if (c.settingsFail)
             EXPECT_EQ (fileContent (settingsFile()), previousSettings);
         else
-            EXPECT_EQ (SettingsFile::splitSettings (settingsFile().loadFileAsString())[42], "changed");
+            EXPECT_EQ (SettingsFile::splitSettings (fileContent (settingsFile()))[42], "changed");
 
         EXPECT_EQ (dataFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 3) << "temporary files are removed";
 

@@ -52,7 +52,7 @@ inline juce::MemoryBlock fileContent (const juce::File& file)
 /** The entries of the settings file as the plug-in reads them. */
 inline juce::StringArray settingsOnDisk()
 {
-    return SettingsFile::splitSettings (SettingsFile::readSettingsText (getDataFile (SettingsFile::fileName)));
+    return SettingsFile::splitSettings (SettingsFile::readSettingsFile (getDataFile (SettingsFile::fileName)));
 }
 
 /** Settings entries by index, with the texts they get. */
