@@ -319,7 +319,7 @@ private:
 
     juce::CriticalSection bankStoreLock;
     bool bankStoreFromFactory = false;   // no store was read at start-up; guarded by bankStoreLock
-    bool bankStoreBehind = false;        // the file lacks the banks: not read, or the last write failed; guarded likewise
+    bool bankStoreBehind = false;        // the file is not as written: not read, read with other markers, or the last write failed; guarded likewise
     // Outlives the banks, whose changes it hears.
     CoalescingWriter bankStoreWriter { [this] { saveBankStore(); }, bankStoreQuietMs, bankStoreLongestDelayMs };
 
