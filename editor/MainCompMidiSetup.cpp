@@ -47,7 +47,8 @@ void MainComp::showMidiSetup (bool open)
     {
         midiSetup->clockCheckBox->setChecked (model.clockOutput);
         midiSetup->createSyncPanel (getWidth(), getHeight());
-        midiSetup->syncPanel->setValues (model.bufferRangeMode, model.sampleRateIndex, model.getDelayTable().getDelays());
+        midiSetup->syncPanel->setValues (model.bufferRangeMode, (int) model.sampleRate, model.sampleRateIndex,
+                                         model.getDelayTable().getDelays());
         midiSetup->syncPanel->addChangeListener (this);
     }
     else
