@@ -201,9 +201,13 @@ public:
 
     //==============================================================================
     // Ports, chosen by name. Message thread only.
-    /** Menu index 0 is "NONE", k the k-th device of the system. */
+    /** Menu index 0 is "NONE", k the k-th device of the system now. */
     void selectInputPort (int menuIndex);
     void selectOutputPort (int menuIndex);
+    /** Opens the device of this name, or closes the port for none. The port's name is
+        then what is really open: "NONE" when the device is gone or failed to open. */
+    void selectInputPort (const PortName& port);
+    void selectOutputPort (const PortName& port);
     /** Mode 0 reads the port-names file, mode 1 writes it; a missing file is written,
         and so is one that holds under 3 bytes or more than maxPortNamesFileBytes. */
     void loadOrSavePortNames (int mode);
@@ -294,6 +298,7 @@ private:
     void openSavedPorts();
     void readPortNames();
     void writePortNames();
+    void keepOpenPortName (int index, const PortName& open);
     void joinSysex (const juce::uint8* data, int size);   // MIDI-input thread
 
     juce::CriticalSection lock;
