@@ -16,3 +16,17 @@ juce::File getDataFile (const juce::String& fileName)
     const auto folder = getDataFolder();
     return folder == juce::File() ? juce::File() : folder.getChildFile (fileName);
 }
+
+juce::MemoryBlock readDataFile (const juce::File& file, size_t maxBytes)
+{
+    if (! file.existsAsFile())
+        return {};
+
+    juce::FileInputStream in (file);
+    juce::MemoryBlock content;
+
+    if (! in.openedOk() || in.readIntoMemoryBlock (content, (ssize_t) maxBytes + 1) > maxBytes)
+        return {};
+
+    return content;
+}

@@ -12,12 +12,12 @@ namespace
 
     constexpr double immediateRate = 1000.0;   // with every event at sample 0, any rate will do
 
-    juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& list)
+    juce::StringArray namesOf (const juce::ReferenceCountedArray<MidiDeviceListEntry>& list)
     {
         juce::StringArray names;
 
-        for (const auto& info : list)
-            names.add (info.name);
+        for (const auto* entry : list)
+            names.add (entry->deviceInfo.name);
 
         return names;
     }
@@ -116,7 +116,7 @@ void MIDI_PORTS_Control::openDevice (bool isInput, int index, juce::MidiInputCal
     {
         selectedInput = -1;
         inputOpen = false;
-        refreshMidiInputNames();
+        inputNames = namesOf (inputDevices);
 
         if (auto entry = inputDevices[index])
         {
@@ -133,7 +133,7 @@ void MIDI_PORTS_Control::openDevice (bool isInput, int index, juce::MidiInputCal
         return;
     }
 
-    refreshMidiOutputNames();
+    outputNames = namesOf (outputDevices);
 
     auto entry = outputDevices[index];
     std::shared_ptr<MidiOutputPort> opened;
@@ -166,6 +166,20 @@ void MIDI_PORTS_Control::openDevice (bool isInput, int index, juce::MidiInputCal
     }
 
     // The replaced port (its sending thread stopped) is destroyed here, outside the lock.
+}
+
+void MIDI_PORTS_Control::openDevice (bool isInput, const PortName& port, juce::MidiInputCallback* callback)
+{
+    updateDeviceList (isInput);
+    openDevice (isInput, port.findIn (namesOf (listFor (isInput))), callback);
+}
+
+PortName MIDI_PORTS_Control::getOpenPort (bool isInput) const
+{
+    if (! (isInput ? inputOpen : outputOpen.load()))
+        return {};
+
+    return PortName::at (namesOf (isInput ? inputDevices : outputDevices), isInput ? selectedInput : selectedOutput);
 }
 
 void MIDI_PORTS_Control::closeDevice (bool isInput, int index)
@@ -204,23 +218,17 @@ void MIDI_PORTS_Control::closeInputs()
         closeDevice (true, i);
 }
 
-int MIDI_PORTS_Control::findByName (const juce::Array<juce::MidiDeviceInfo>& list, const juce::String& name)
+void MIDI_PORTS_Control::refreshMidiInputNames()
 {
-    if (name.length() <= 2)
-        return 0;
-
-    for (int i = 0; i < list.size(); ++i)
-        if (list.getReference (i).name == name)
-            return i + 1;
-
-    return 0;
+    updateDeviceList (true);
+    inputNames = namesOf (inputDevices);
 }
 
-int MIDI_PORTS_Control::findMidiInputByName (const juce::String& name)   { return findByName (devices.getAvailableInputs(), name); }
-int MIDI_PORTS_Control::findMidiOutputByName (const juce::String& name)  { return findByName (devices.getAvailableOutputs(), name); }
-
-void MIDI_PORTS_Control::refreshMidiInputNames()   { inputNames = namesOf (devices.getAvailableInputs()); }
-void MIDI_PORTS_Control::refreshMidiOutputNames()  { outputNames = namesOf (devices.getAvailableOutputs()); }
+void MIDI_PORTS_Control::refreshMidiOutputNames()
+{
+    updateDeviceList (false);
+    outputNames = namesOf (outputDevices);
+}
 
 //==============================================================================
 void MIDI_PORTS_Control::queue (const juce::MidiBuffer& buffer, double startMs, double sampleRate)

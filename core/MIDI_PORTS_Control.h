@@ -3,6 +3,7 @@
 #include "AudioBlockTimeline.h"
 #include "MidiDeviceLayer.h"
 #include "MidiOutbox.h"
+#include "PortName.h"
 
 #include <array>
 
@@ -46,19 +47,19 @@ public:
     bool hasDeviceListChanged (const juce::Array<juce::MidiDeviceInfo>& devices, bool isInput) const;
     /** Opens entry index of the input or output list; an opened input calls the callback. */
     void openDevice (bool isInput, int index, juce::MidiInputCallback* callback = nullptr);
+    /** Brings the list up to date with the system and opens the device of this name
+        in it; with no such device, nothing opens and no port of the kind is current. */
+    void openDevice (bool isInput, const PortName& port, juce::MidiInputCallback* callback = nullptr);
     void closeDevice (bool isInput, int index);
     /** Closes every opened input, each after a callback in progress has returned, so
         that nothing calls back into the owner afterwards. */
     void closeInputs();
 
-    /** 1 + the position of the first current device with exactly this name; 0 when
-        none has it or the name is shorter than 3 characters. */
-    int findMidiInputByName (const juce::String& name);
-    int findMidiOutputByName (const juce::String& name);
+    /** The device whose port is open and current; none while the port is closed. */
+    PortName getOpenPort (bool isInput) const;
 
-    juce::Array<juce::MidiDeviceInfo> getAvailableInputs()    { return devices.getAvailableInputs(); }
-    juce::Array<juce::MidiDeviceInfo> getAvailableOutputs()   { return devices.getAvailableOutputs(); }
-
+    /** Bring the list up to date with the system and take its names, so that a
+        position in the names is the same device as in the list. */
     void refreshMidiInputNames();
     void refreshMidiOutputNames();
     const juce::StringArray& getInputNames() const noexcept    { return inputNames; }
@@ -121,7 +122,6 @@ private:
     void queue (const juce::MidiBuffer& buffer, double startMs, double sampleRate);   // takes the lock
     void queueLocked (const juce::MidiBuffer& buffer, double startMs, double sampleRate);
     void sendShortNow (std::initializer_list<juce::uint8> bytes);
-    static int findByName (const juce::Array<juce::MidiDeviceInfo>& list, const juce::String& name);
 
     MidiDeviceLayer& devices;
     int selectedOutput = -1, selectedInput = -1, selectedThird = -1;

@@ -3,6 +3,8 @@
 #include "SafeFileWrite.h"
 #include "SettingsFile.h"
 
+#include <cstring>
+
 namespace
 {
     constexpr int factorySeriesAtStart = 0;
@@ -13,6 +15,16 @@ namespace
     static_assert (MidiCntrState::bankStoreSize == sizeof (bankStoreOpenMarker) - 1
                                                    + MidiCntrState::numStoredBanks * (size_t) ProgramLayout::bankImageBytes
                                                    + sizeof (bankStoreCloseMarker) - 1);
+
+    bool hasStandardMarkers (const juce::MemoryBlock& store) noexcept
+    {
+        constexpr auto openSize = sizeof (bankStoreOpenMarker) - 1, closeSize = sizeof (bankStoreCloseMarker) - 1;
+        const auto* bytes = static_cast<const char*> (store.getData());
+
+        return store.getSize() == MidiCntrState::bankStoreSize
+            && std::memcmp (bytes, bankStoreOpenMarker, openSize) == 0
+            && std::memcmp (bytes + store.getSize() - closeSize, bankStoreCloseMarker, closeSize) == 0;
+    }
 
     constexpr int bankSelectLsb = 32, allNotesOff = 123;
 
@@ -167,16 +179,11 @@ bool MidiCntrState::readSettings()
     const auto missing = ! file.existsAsFile();
 
     if (missing)
-    {
-        settings = SettingsFile::defaultEntries();
-        replaceSettingsFile (SettingsFile::joinSettings (settings), FileDurability::leftToTheSystem);
-    }
-    else
-    {
-        settingsOnDisk = SettingsFile::readSettingsText (file);
-    }
+        replaceSettingsFile (SettingsFile::joinSettings (SettingsFile::defaultEntries()), FileDurability::leftToTheSystem);
 
-    auto entries = SettingsFile::splitSettings (settingsOnDisk);
+    const auto content = SettingsFile::readSettingsFile (file);
+    settingsOnDisk = content.toString();
+    auto entries = SettingsFile::splitSettings (content);
 
     if (entries.size() <= 2)
     {
@@ -278,9 +285,10 @@ void MidiCntrState::loadBanks()
     banks[numBanks - 1]->loadFactoryBank (factorySeriesAtStart, 0);
 
     {
+        // A store taken with other marker bytes is written again with the standard ones.
         const juce::ScopedLock sl (bankStoreLock);
         bankStoreFromFactory = store.isEmpty();
-        bankStoreBehind = bankStoreFromFactory;
+        bankStoreBehind = bankStoreFromFactory || ! hasStandardMarkers (store);
     }
 
     for (int i = 0; i < numStoredBanks; ++i)

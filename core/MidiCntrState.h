@@ -203,12 +203,20 @@ public:
 
     //==============================================================================
     // Ports, chosen by name. Message thread only.
-    /** Menu index 0 is "NONE", k the k-th device of the system. */
+    /** Menu index 0 is "NONE", k the k-th device of the system now. */
     void selectInputPort (int menuIndex);
     void selectOutputPort (int menuIndex);
-    /** Mode 0 reads the port-names file, mode 1 writes it; a missing file is written. */
+    /** Opens the device of this name, or closes the port for none. The port's name is
+        then what is really open: "NONE" when the device is gone or failed to open. */
+    void selectInputPort (const PortName& port);
+    void selectOutputPort (const PortName& port);
+    /** Mode 0 reads the port-names file, mode 1 writes it; a missing file is written,
+        and so is one that holds under 3 bytes or more than maxPortNamesFileBytes. */
     void loadOrSavePortNames (int mode);
     static juce::File getPortsSettingsFile();
+
+    /** Far more than the three names the plug-in writes: a larger file is damaged or not ours. */
+    static constexpr size_t maxPortNamesFileBytes = 65536;
 
     MIDI_PORTS_Control& getPorts() const noexcept   { return *ports; }
 
@@ -299,6 +307,7 @@ private:
     void openSavedPorts();
     void readPortNames();
     void writePortNames();
+    void keepOpenPortName (int index, const PortName& open);
     void joinSysex (const juce::uint8* data, int size);   // MIDI-input thread
     void receiveBankProgram (int program, const juce::uint8* body);   // MIDI-input thread, transfer lock held
 
@@ -331,7 +340,7 @@ private:
 
     juce::CriticalSection bankStoreLock;
     bool bankStoreFromFactory = false;   // no store was read at start-up; guarded by bankStoreLock
-    bool bankStoreBehind = false;        // the file lacks the banks: not read, or the last write failed; guarded likewise
+    bool bankStoreBehind = false;        // the file is not as written: not read, read with other markers, or the last write failed; guarded likewise
     // Outlives the banks, whose changes it hears.
     CoalescingWriter bankStoreWriter { [this] { saveBankStore(); }, bankStoreQuietMs, bankStoreLongestDelayMs };
 

@@ -9,7 +9,7 @@
 namespace
 {
     constexpr int lastBankOfReceiveAll = 6;   // G: "H-XL" is never received
-    constexpr int numPortNames = 3;
+    constexpr int numPortNames = 3, shortestSavedPortName = 3;
     const juce::String noPortName ("NONE");
 
     constexpr juce::uint8 inputNameEnd  = 0x0f;
@@ -506,63 +506,56 @@ void MidiCntrState::openSavedPorts()
     ports = std::make_unique<MIDI_PORTS_Control> (devices);
     loadOrSavePortNames (0);
 
-    // "NONE" is no port: the system's device lists are not even asked for it.
-    if (const auto input = portNames[0] == noPortName ? 0 : ports->findMidiInputByName (portNames[0]); input > 0)
-    {
-        ports->updateDeviceList (true);
-        ports->openDevice (true, input - 1, this);
-    }
+    // "NONE" is no port, and a name this short is never searched for: the system's
+    // device lists are not even asked for them.
+    const auto isSavedPort = [] (const juce::String& name) { return name != noPortName && name.length() >= shortestSavedPortName; };
 
-    if (const auto output = portNames[1] == noPortName ? 0 : ports->findMidiOutputByName (portNames[1]); output > 0)
-    {
-        ports->updateDeviceList (false);
-        ports->openDevice (false, output - 1);
-    }
+    if (isSavedPort (portNames[0]))
+        ports->openDevice (true, PortName { portNames[0] }, this);
+
+    if (isSavedPort (portNames[1]))
+        ports->openDevice (false, PortName { portNames[1] });
 }
 
 void MidiCntrState::selectInputPort (int menuIndex)
 {
-    ensurePortNames (portNames);
-    const auto inputs = ports->getAvailableInputs();
-
-    if (menuIndex == 0)
-        portNames.set (0, noPortName);
-    else if (juce::isPositiveAndNotGreaterThan (menuIndex, inputs.size()))
-        portNames.set (0, inputs.getReference (menuIndex - 1).name);
-
-    if (ports->getSelectedInput() >= 0)
-        ports->closeDevice (true, ports->getSelectedInput());
-
-    if (menuIndex > 0)
-    {
-        ports->updateDeviceList (true);
-        ports->openDevice (true, menuIndex - 1, this);
-    }
+    ports->refreshMidiInputNames();
+    selectInputPort (PortName::at (ports->getInputNames(), menuIndex - 1));
 }
 
 void MidiCntrState::selectOutputPort (int menuIndex)
 {
+    ports->refreshMidiOutputNames();
+    selectOutputPort (PortName::at (ports->getOutputNames(), menuIndex - 1));
+}
+
+void MidiCntrState::selectInputPort (const PortName& port)
+{
+    if (ports->getSelectedInput() >= 0)
+        ports->closeDevice (true, ports->getSelectedInput());
+
+    if (! port.isNone())
+        ports->openDevice (true, port, this);
+
+    keepOpenPortName (0, ports->getOpenPort (true));
+}
+
+void MidiCntrState::selectOutputPort (const PortName& port)
+{
+    // Choosing no output also stops sending to the one that was chosen.
+    if (! port.isNone())
+        ports->openDevice (false, port);
+    else if (ports->getSelectedOutput() >= 0)
+        ports->closeDevice (false, ports->getSelectedOutput());
+
+    keepOpenPortName (1, ports->getOpenPort (false));
+}
+
+void MidiCntrState::keepOpenPortName (int index, const PortName& open)
+{
+    // A port that failed to open is kept as none, so the next start opens what runs now.
     ensurePortNames (portNames);
-    const auto outputs = ports->getAvailableOutputs();
-
-    if (menuIndex == 0)
-    {
-        portNames.set (1, noPortName);
-
-        // Choosing no output also stops sending to the one that was chosen.
-        if (ports->getSelectedOutput() >= 0)
-            ports->closeDevice (false, ports->getSelectedOutput());
-    }
-    else if (juce::isPositiveAndNotGreaterThan (menuIndex, outputs.size()))
-    {
-        portNames.set (1, outputs.getReference (menuIndex - 1).name);
-    }
-
-    if (menuIndex > 0)
-    {
-        ports->updateDeviceList (false);
-        ports->openDevice (false, menuIndex - 1);
-    }
+    portNames.set (index, open.isNone() ? noPortName : open.name);
 }
 
 juce::File MidiCntrState::getPortsSettingsFile()
@@ -584,8 +577,7 @@ void MidiCntrState::loadOrSavePortNames (int mode)
 
 void MidiCntrState::readPortNames()
 {
-    juce::MemoryBlock content;
-    getPortsSettingsFile().loadFileAsData (content);
+    const auto content = readDataFile (getPortsSettingsFile(), maxPortNamesFileBytes);
 
     if (content.getSize() < 3)
     {

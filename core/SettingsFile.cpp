@@ -1,4 +1,5 @@
 #include "SettingsFile.h"
+#include "DataFolder.h"
 
 #include <string_view>
 
@@ -8,7 +9,7 @@ namespace SettingsFile
     {
         constexpr const char* openMarker = "^|";
         constexpr const char* closeMarker = "|^";
-        constexpr int shortestText = 6;
+        constexpr size_t shortestContent = 6;
     }
 
     juce::StringArray defaultEntries()
@@ -31,13 +32,12 @@ namespace SettingsFile
         return text;
     }
 
-    juce::StringArray splitSettings (const juce::String& text)
+    juce::StringArray splitSettings (const juce::MemoryBlock& content)
     {
-        // One pass over the UTF-8 bytes: the next place of each marker is searched for
-        // again only once the position has passed it, so a damaged text of any length
-        // is split in linear time. The markers are ASCII, so byte places order as
-        // character places do.
-        const std::string_view bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        // One pass over the bytes: the next place of each marker is searched for again
+        // only once the position has passed it, so a damaged file of any length is
+        // split in linear time.
+        const std::string_view bytes (static_cast<const char*> (content.getData()), content.getSize());
         const std::string_view open (openMarker), close (closeMarker);
         juce::StringArray entries;
         auto start = bytes.find (open), end = bytes.find (close);
@@ -58,13 +58,10 @@ namespace SettingsFile
         return entries;
     }
 
-    juce::String readSettingsText (const juce::File& file)
+    juce::MemoryBlock readSettingsFile (const juce::File& file)
     {
-        if (! file.existsAsFile() || file.getSize() > maxFileBytes)
-            return {};
-
-        const auto text = file.loadFileAsString();
-        return text.length() < shortestText ? juce::String() : text;
+        auto content = readDataFile (file, maxFileBytes);
+        return content.getSize() < shortestContent ? juce::MemoryBlock() : content;
     }
 
     bool writeSettingsText (const juce::File& file, const juce::String& text, FileDurability durability)

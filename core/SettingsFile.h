@@ -33,16 +33,18 @@ namespace SettingsFile
 
     juce::String joinSettings (const juce::StringArray& entries);
 
-    /** The marked entries in the text, in order; text outside the markers is ignored. */
-    juce::StringArray splitSettings (const juce::String& text);
+    /** The marked entries in the file's content, in order; bytes outside the markers
+        are ignored. The content is split as bytes and each entry decoded as UTF-8
+        on its own, so that a damaged byte sequence costs no other entry. */
+    juce::StringArray splitSettings (const juce::MemoryBlock& content);
 
     /** Far more than the plug-in ever writes (under 1 KB): a larger file is damaged or
         not ours, and reads as empty. */
-    constexpr juce::int64 maxFileBytes = 65536;
+    constexpr size_t maxFileBytes = 65536;
 
-    /** The file's text, or an empty text when the file is missing, holds under 6
-        characters or more than maxFileBytes. */
-    juce::String readSettingsText (const juce::File& file);
+    /** The file's content, or nothing when the file is missing, holds under 6 bytes
+        or more than maxFileBytes. */
+    juce::MemoryBlock readSettingsFile (const juce::File& file);
 
     /** Replaces the file with the text, line feeds written as CR LF; false when that failed. */
     bool writeSettingsText (const juce::File& file, const juce::String& text,

@@ -8,9 +8,26 @@
 
 namespace
 {
-    /** The menu index of the port that is open: "NONE" when none is, so that a
-        closed port never shows under the name it had. */
-    int shownPortIndex (int selected, bool open) noexcept   { return open ? selected + 1 : 0; }
+    // A window's port list is "NONE" and then the devices as they were when it opened;
+    // a device is chosen and shown by its name, wherever it stands in the system now.
+
+    juce::StringArray devicesIn (const juce::StringArray& shownList)
+    {
+        auto devices = shownList;
+        devices.remove (0);
+        return devices;
+    }
+
+    PortName portAt (const juce::StringArray& shownList, int menuIndex)
+    {
+        return PortName::at (devicesIn (shownList), menuIndex - 1);
+    }
+
+    /** "NONE" for a port that is closed, so that it never shows under the name it had. */
+    int menuIndexOf (const juce::StringArray& shownList, const PortName& open)
+    {
+        return open.findIn (devicesIn (shownList)) + 1;
+    }
 
     bool drivesClock (const MidiCntrState& model) noexcept
     {
@@ -47,7 +64,8 @@ void MainComp::showMidiSetup (bool open)
     {
         midiSetup->clockCheckBox->setChecked (model.clockOutput);
         midiSetup->createSyncPanel (getWidth(), getHeight());
-        midiSetup->syncPanel->setValues (model.bufferRangeMode, model.sampleRateIndex, model.getDelayTable().getDelays());
+        midiSetup->syncPanel->setValues (model.bufferRangeMode, (int) model.sampleRate, model.sampleRateIndex,
+                                         model.getDelayTable().getDelays());
         midiSetup->syncPanel->addChangeListener (this);
     }
     else
@@ -61,10 +79,10 @@ void MainComp::showMidiSetup (bool open)
 void MainComp::showPortsInMidiSetup()
 {
     const auto& ports = model.getPorts();
-    midiSetup->inputIndex = shownPortIndex (ports.getSelectedInput(), ports.isInputOpen());
-    midiSetup->inputOpenMark = ports.isInputOpen();
-    midiSetup->outputIndex = shownPortIndex (ports.getSelectedOutput(), ports.isOutputOpen());
-    midiSetup->outputOpenMark = ports.isOutputOpen();
+    midiSetup->inputIndex = menuIndexOf (midiSetup->inputNames, ports.getOpenPort (true));
+    midiSetup->inputOpenMark = midiSetup->inputIndex > 0;
+    midiSetup->outputIndex = menuIndexOf (midiSetup->outputNames, ports.getOpenPort (false));
+    midiSetup->outputOpenMark = midiSetup->outputIndex > 0;
     midiSetup->repaint();
 }
 
@@ -112,12 +130,16 @@ void MainComp::handleMidiSetupCommand (int code, int value)
 
         case SetupCommand::inputPort:
         case SetupCommand::outputPort:
+            // The index means a device only in the list the window shows.
+            if (midiSetup == nullptr)
+                break;
+
             // Every port change asks again, so the status reads "OFF-LINE" until
             // the synthesizer answers on the new port.
             if (code == SetupCommand::inputPort)
-                model.selectInputPort (value);
+                model.selectInputPort (portAt (midiSetup->inputNames, value));
             else
-                model.selectOutputPort (value);
+                model.selectOutputPort (portAt (midiSetup->outputNames, value));
 
             showPortsInMidiSetup();
             model.requestEditBuffer();

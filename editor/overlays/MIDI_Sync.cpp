@@ -1,13 +1,6 @@
 #include "MIDI_Sync.h"
 #include "ControlPainting.h"
 
-juce::String sampleRateName (int sampleRateIndex)
-{
-    static const char* const names[] = { "44100 Hz", "48100 Hz", "88200 Hz", "96000 Hz", "176400 Hz", "192000 Hz" };
-
-    return juce::isPositiveAndBelow (sampleRateIndex, (int) std::size (names)) ? names[sampleRateIndex] : "";
-}
-
 namespace
 {
     const juce::Colour captionColour { 0xfff3f3f3 };
@@ -41,13 +34,13 @@ MIDI_Sync::MIDI_Sync()
     setSize (400, 200);
 }
 
-void MIDI_Sync::setValues (int newMode, int newSampleRateIndex, const juce::Array<int>& newDelays)
+void MIDI_Sync::setValues (int newMode, int hostSampleRate, int newSampleRateIndex, const juce::Array<int>& newDelays)
 {
     mode = newMode;
     sampleRateIndex = newSampleRateIndex;
     delays = newDelays;
 
-    sampleRateLabel->setText (sampleRateName (sampleRateIndex));
+    sampleRateLabel->setText (juce::String (hostSampleRate) + " Hz");
     delaySlider->setValue (juce::isPositiveAndBelow (sampleRateIndex, delays.size()) ? delays[sampleRateIndex] : 0);
 }
 

@@ -3,11 +3,6 @@
 #include "RateSlider.h"
 #include "StsLabel.h"
 
-/** The name of a sample-rate index as the clock and latency settings show it:
-    "44100 Hz" .. "192000 Hz" for 0 to 5 (1 reads "48100 Hz", the rate that
-    selects it), the empty text for any other index. */
-juce::String sampleRateName (int sampleRateIndex);
-
 /** The clock and latency settings in the lower part of the MIDI settings window:
     the host's sample rate and a millisecond slider for the output delay used at
     that rate. It edits its own copy of the delay table and reports each slider
@@ -20,9 +15,10 @@ class MIDI_Sync final : public juce::Component,
 public:
     MIDI_Sync();
 
-    /** Shows the rate's name and its delay (clamped to the slider's 0 to 1000),
-        sending nothing. */
-    void setValues (int newMode, int newSampleRateIndex, const juce::Array<int>& newDelays);
+    /** Shows the host's sample rate and the delay of its index (clamped to the
+        slider's 0 to 1000), sending nothing. Rates share an index (48000 Hz uses
+        the 44100 Hz entry), so the rate shown is the host's own, not the index's. */
+    void setValues (int newMode, int hostSampleRate, int newSampleRateIndex, const juce::Array<int>& newDelays);
 
     void paint (juce::Graphics&) override;
 

@@ -118,6 +118,40 @@ TEST_F (BankStoreTest, OnlyAStoreOfExactlyTheRightLengthIsTaken)
     }
 }
 
+TEST_F (BankStoreTest, AStoreTakenWithOtherMarkersIsWrittenBackWithTheStandardOnes)
+{
+    const auto valid = storeWithRenamedPrograms();
+
+    struct Case { const char* what; size_t offset, length; };
+
+    const Case cases[] =
+    {
+        { "both markers blank",                 0,               storeSize },
+        { "the opening marker's first byte",    0,               1 },
+        { "the closing marker's last byte",     storeSize - 1,   1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto damaged = valid;
+
+        // Blank marker bytes; the images between them stay as they are.
+        for (auto i = c.offset; i < c.offset + c.length; ++i)
+            if (i < 14 || i >= storeSize - 13)
+                damaged[i] = 0;
+
+        ASSERT_TRUE (storeFile().replaceWithData (damaged.getData(), damaged.getSize()));
+
+        {
+            MidiCntrState unchanged;
+            EXPECT_EQ (unchanged.getBank (2)->getProgramName (5), storedName ("Kept Across Loads"));
+        }
+
+        EXPECT_EQ (fileContent (storeFile()), valid);
+    }
+}
+
 TEST_F (BankStoreTest, AStoreOfTheWrongSizeIsKeptBesideIt)
 {
     const auto valid = storeWithRenamedPrograms();
@@ -284,7 +318,7 @@ TEST_F (BankStoreTest, AFailedWriteLeavesThePreviousFilesIntact)
         if (c.settingsFail)
             EXPECT_EQ (fileContent (settingsFile()), previousSettings);
         else
-            EXPECT_EQ (SettingsFile::splitSettings (settingsFile().loadFileAsString())[42], "changed");
+            EXPECT_EQ (SettingsFile::splitSettings (fileContent (settingsFile()))[42], "changed");
 
         EXPECT_EQ (dataFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 3) << "temporary files are removed";
 

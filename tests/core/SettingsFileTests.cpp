@@ -1,4 +1,5 @@
 #include "DataFileTestSupport.h"
+#include "LinkSetup.h"
 #include "MidiCntrState.h"
 #include "SettingsFile.h"
 
@@ -6,6 +7,11 @@
 
 namespace
 {
+    juce::MemoryBlock bytesOf (const juce::String& text)
+    {
+        return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+    }
+
     juce::String marked (const juce::StringArray& entries)
     {
         juce::String text;
@@ -30,6 +36,16 @@ namespace
         return entries;
     }
 
+    juce::MemoryBlock joined (std::initializer_list<juce::MemoryBlock> parts)
+    {
+        juce::MemoryBlock whole;
+
+        for (const auto& part : parts)
+            whole.append (part.getData(), part.getSize());
+
+        return whole;
+    }
+
     /** A damaged file of 100 KB: no entry, only markers, the opening one at the very end. */
     juce::String damagedSettingsText()
     {
@@ -48,7 +64,7 @@ namespace
 
         juce::StringArray entriesOnDisk() const
         {
-            return SettingsFile::splitSettings (settingsFile().loadFileAsString());
+            return SettingsFile::splitSettings (fileContent (settingsFile()));
         }
     };
 }
@@ -71,12 +87,12 @@ TEST (SettingsText, SplitTakesOnlyMarkedEntries)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (SettingsFile::splitSettings (c.text), c.expected) << c.text;
+        EXPECT_EQ (SettingsFile::splitSettings (bytesOf (c.text)), c.expected) << c.text;
 }
 
 TEST (SettingsText, ADamagedTextGivesOnlyItsEmptyEntries)
 {
-    const auto entries = SettingsFile::splitSettings (damagedSettingsText());
+    const auto entries = SettingsFile::splitSettings (bytesOf (damagedSettingsText()));
 
     ASSERT_EQ (entries.size(), 33333);
     EXPECT_TRUE (entries.joinIntoString ({}).isEmpty());
@@ -97,6 +113,82 @@ TEST_F (SettingsTest, AFileFarLargerThanAnyThePluginWritesIsIgnoredAndRewritten)
 
     EXPECT_EQ (entriesOnDisk().size(), 92);
     EXPECT_EQ (entriesOnDisk()[0], "3.0.2");
+}
+
+TEST_F (SettingsTest, DamagedSettingsAndPortNamesFilesKeepEveryValidEntry)
+{
+    // A valid timing block, channel 7, and "77" in entry 59, the last one kept.
+    const auto entries = numberedEntries (60, { { 10, "333" }, { 41, "7" }, { 59, "77" } });
+    const auto settings = bytesOf (marked (entries));
+    const auto names = portNamesContent ("Synth In", "Synth Out");
+    const juce::MemoryBlock badSequence ("\xf0\x89\x8b\x8b", 4), truncatedSequence ("\xe2\x82", 2);
+    const juce::MemoryBlock fuzzed ("\x00\x5e\x7c\xf0\x89\x8b\x8b\x7c\x5e\x5e", 10);
+
+    juce::StringArray first58 (entries);
+    first58.removeRange (58, 2);
+    const auto settingsWithBadEntry58 = joined ({ bytesOf (marked (first58)), bytesOf ("^|"), badSequence, bytesOf ("|^^|77|^") });
+    const auto namesWithBadThirdName = joined ({ bytesOf ("Synth In\x0fSynth Out\x10"), badSequence, bytesOf ("\x11") });
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock settingsFile, portNamesFile;
+        bool taken;
+        int undecodedEntry;   // holds the bad bytes; -1: none
+    };
+
+    const Case cases[] =
+    {
+        { "a bad sequence at the end",       joined ({ settings, fuzzed }),             joined ({ names, badSequence }),       true, -1 },
+        { "a truncated sequence at the end", joined ({ settings, bytesOf ("^|"), truncatedSequence }),
+                                                                                        joined ({ names, truncatedSequence }), true, -1 },
+        { "a bad sequence in an entry",      settingsWithBadEntry58,                    namesWithBadThirdName,                 true, 58 },
+        { "a NUL byte in front",             joined ({ juce::MemoryBlock (1, true), settings }), names,                        true, -1 },
+        { "far larger than written",         joined ({ settings, juce::MemoryBlock (SettingsFile::maxFileBytes, true) }),
+                                             joined ({ names, juce::MemoryBlock (MidiCntrState::maxPortNamesFileBytes, true) }),
+                                                                                                                               false, -1 },
+    };
+
+    VirtualMidiDevices devices;
+    devices.inputs.add ({ "Synth In", "i" });
+    devices.outputs.add ({ "Synth Out", "o" });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dataFolder.deleteRecursively();
+        ASSERT_TRUE (dataFolder.createDirectory());
+        ASSERT_TRUE (settingsFile().replaceWithData (c.settingsFile.getData(), c.settingsFile.getSize()));
+        writePortNamesFile (c.portNamesFile);
+
+        {
+            MidiCntrState model (devices);
+
+            EXPECT_EQ (model.settingsMissing, ! c.taken);
+            EXPECT_EQ (model.midiChannel, c.taken ? 7 : 1);
+            EXPECT_EQ (model.getSetting (59), c.taken ? "77" : "0");
+
+            for (int i = 0; c.taken && i < entries.size(); ++i)
+            {
+                if (i != c.undecodedEntry)
+                {
+                    EXPECT_EQ (model.getSetting (i), entries[i]) << i;
+                }
+            }
+
+            EXPECT_EQ (model.portNames, c.taken ? juce::StringArray ("Synth In", "Synth Out", "NONE")
+                                                : juce::StringArray ("NONE", "NONE", "NONE"));
+            EXPECT_EQ (model.getPorts().isInputOpen(), c.taken);
+            EXPECT_EQ (model.getPorts().isOutputOpen(), c.taken);
+
+            if (! c.taken)
+            {
+                EXPECT_EQ (fileContent (MidiCntrState::getPortsSettingsFile()), portNamesContent ("NONE", "NONE"));
+            }
+        }
+
+        EXPECT_EQ (settingsOnDisk()[59], c.taken ? "77" : "0") << "written back at shut-down";
+    }
 }
 
 TEST_F (SettingsTest, WritingEndsBareLineFeedsWithCarriageReturns)
@@ -232,7 +324,7 @@ TEST_F (SettingsTest, WritersOnSeveralThreadsLeaveTheLatestListOnDisk)
     for (int i = 1; i <= rounds; ++i)
     {
         model.setSetting (6, juce::String (i));
-        EXPECT_EQ (SettingsFile::splitSettings (SettingsFile::joinSettings (model.getSettings())).size(), 92);
+        EXPECT_EQ (SettingsFile::splitSettings (bytesOf (SettingsFile::joinSettings (model.getSettings()))).size(), 92);
     }
 
     clock.join();

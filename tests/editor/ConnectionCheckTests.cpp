@@ -97,7 +97,9 @@ TEST_F (ConnectionCheckTest, ASilentSynthesizerIsAskedForFiveSecondsThenTheBoxSa
     ASSERT_TRUE (waitUntil ([this] { return check()->notConnected; }, 10000));
     const auto gaveUpAfterMs = juce::Time::getMillisecondCounterHiRes() - openedAt;
 
-    EXPECT_GE (gaveUpAfterMs, (double) (ticksToGiveUp * MIDI_scan::tickIntervalMs) - 50.0);
+    // JUCE's timer thread counts a new timer's first period from its own last wake-up,
+    // so the first tick can come early by part of a period; every later one is a whole period.
+    EXPECT_GE (gaveUpAfterMs, (double) ((ticksToGiveUp - 1) * MIDI_scan::tickIntervalMs));
     EXPECT_EQ (rig.synth.getNumRequests(), MIDI_scan::defaultCycleLimit * MIDI_scan::defaultRequestsPerCycle);
     EXPECT_FALSE (check()->isTimerRunning());
     EXPECT_EQ (check()->getBounds(), juce::Rectangle<int> ((MainComp::baseWidth - MIDI_scan::faceWidth) / 2, MainComp::connectionCheckTop,

@@ -16,7 +16,7 @@ class MidiSettingsTest : public FreshDataFolderTest
 protected:
     MidiSettingsTest()
     {
-        listDevices (false);
+        listDevices ({ "Other", "Synth In" });
         devices.connectReceiver ("out-other", [this] (const WireMessage& m)
         {
             const juce::ScopedLock sl (otherLock);
@@ -26,17 +26,18 @@ protected:
 
     ~MidiSettingsTest() override   { closePlugin(); }
 
-    void listDevices (bool synthFirst)
+    /** The system's devices, each way, in this order: "Other" and "Synth In" as one
+        is plugged in or out. */
+    void listDevices (std::initializer_list<const char*> names)
     {
-        const juce::MidiDeviceInfo ins[] { { "Other", "in-other" }, { "Synth In", "in-synth" } };
-        const juce::MidiDeviceInfo outs[] { { "Other", "out-other" }, { "Synth In", "out-synth" } };
         devices.inputs.clear();
         devices.outputs.clear();
 
-        for (int i = 0; i < 2; ++i)
+        for (const juce::String name : names)
         {
-            devices.inputs.add (ins[synthFirst ? 1 - i : i]);
-            devices.outputs.add (outs[synthFirst ? 1 - i : i]);
+            const auto identifier = name == "Other" ? "other" : "synth";
+            devices.inputs.add ({ name, juce::String ("in-") + identifier });
+            devices.outputs.add ({ name, juce::String ("out-") + identifier });
         }
     }
 
@@ -94,15 +95,12 @@ protected:
     MidiCntrState& model() const        { return processor->getModel(); }
     MIDI_PORTS_Control& ports() const   { return model().getPorts(); }
 
-    juce::String openInputName() const
-    {
-        return ports().isInputOpen() ? ports().getAvailableInputs()[ports().getSelectedInput()].name : juce::String();
-    }
+    juce::String openInputName() const    { return ports().getOpenPort (true).name; }
+    juce::String openOutputName() const   { return ports().getOpenPort (false).name; }
 
-    juce::String openOutputName() const
-    {
-        return ports().isOutputOpen() ? ports().getAvailableOutputs()[ports().getSelectedOutput()].name : juce::String();
-    }
+    /** The names the window shows, with their lamps. */
+    juce::String shownInput() const       { return window().inputNames[window().inputIndex]; }
+    juce::String shownOutput() const      { return window().outputNames[window().outputIndex]; }
 
     std::vector<Bytes> heardOnOther() const
     {

@@ -210,12 +210,13 @@ TEST_F (MidiSettingsTest, TheSliderEditsTheDelayOfTheHostsSampleRateEntry)
 {
     struct Case { double rate; const char* shown; int entry; };
 
-    // A host at 48000 Hz shares the 44100 Hz entry, as the audio block does.
+    // A host at 48000 Hz shares the 44100 Hz entry, as the audio block does, and
+    // the label shows the host's own rate.
     const Case cases[] =
     {
-        {  22050, "44100 Hz",  0 },
+        {  22050, "22050 Hz",  0 },
         {  44100, "44100 Hz",  0 },
-        {  48000, "44100 Hz",  0 },
+        {  48000, "48000 Hz",  0 },
         {  48100, "48100 Hz",  1 },
         {  88200, "88200 Hz",  2 },
         {  96000, "96000 Hz",  3 },

@@ -165,11 +165,80 @@ TEST_F (MidiSettingsTest, ChoosingTheSynthesizersPortsByNameBringsItOnLineAndIsK
     EXPECT_EQ (fileContent (MidiCntrState::getPortsSettingsFile()), portNamesContent ("Synth In", "Synth In"));
 
     closePlugin();
-    listDevices (true);
+    listDevices ({ "Synth In", "Other" });
     openPlugin();
     EXPECT_EQ (openInputName(), "Synth In");
     EXPECT_EQ (openOutputName(), "Synth In");
     EXPECT_EQ (ports().getSelectedInput(), 0) << "found by name in the new order";
+}
+
+TEST_F (MidiSettingsTest, ADevicePluggedInBeforeTheSynthesizerLeavesThePortsChosenOpenedSavedAndShownByName)
+{
+    struct Case { const char* what; bool whileOpen; };
+
+    const Case cases[] =
+    {
+        { "plugged in while the window is open, then the ports chosen", true },
+        { "plugged in while the window is closed, the ports chosen before", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        listDevices ({ "Synth In" });
+        openPlugin (c.whileOpen ? "NONE" : "Synth In", c.whileOpen ? "NONE" : "Synth In");
+
+        if (c.whileOpen)
+        {
+            openWindow();
+            ASSERT_EQ (window().inputNames, juce::StringArray ("NONE", "Synth In"));
+            listDevices ({ "Other", "Synth In" });
+
+            // "Synth In" stands second in the lists the window shows, first in the system's.
+            pick (MIDI_Setup::inputRowTop, 2);
+            pick (MIDI_Setup::outputRowTop, 2);
+        }
+        else
+        {
+            listDevices ({ "Other", "Synth In" });
+            openWindow();
+            EXPECT_EQ (window().inputNames, juce::StringArray ("NONE", "Other", "Synth In"));
+        }
+
+        // The synthesizer hears the request on its port and answers on its own.
+        ASSERT_TRUE (waitUntil ([this] { return window().statusLabel->text == "VREL ORVALEN ON-LINE"; }));
+        EXPECT_TRUE (heardOnOther().empty());
+        EXPECT_EQ (openInputName(), "Synth In");
+        EXPECT_EQ (openOutputName(), "Synth In");
+
+        EXPECT_EQ (shownInput(), "Synth In");
+        EXPECT_TRUE (window().inputOpenMark);
+        EXPECT_EQ (shownOutput(), "Synth In");
+        EXPECT_TRUE (window().outputOpenMark);
+
+        clickOk();
+        EXPECT_EQ (fileContent (MidiCntrState::getPortsSettingsFile()), portNamesContent ("Synth In", "Synth In"));
+        closePlugin();
+        synth.clearReceived();
+    }
+}
+
+TEST_F (MidiSettingsTest, APortThatFailsToOpenShowsNoneAndIsSavedAsNone)
+{
+    openPlugin ("Synth In", "Synth In");
+    openWindow();
+    devices.refusedIdentifiers = { "in-other", "out-other" };
+
+    pick (MIDI_Setup::inputRowTop, 2);
+    pick (MIDI_Setup::outputRowTop, 2);
+
+    EXPECT_EQ (shownInput(), "NONE");
+    EXPECT_FALSE (window().inputOpenMark);
+    EXPECT_EQ (shownOutput(), "NONE");
+    EXPECT_FALSE (window().outputOpenMark);
+
+    clickOk();
+    EXPECT_EQ (fileContent (MidiCntrState::getPortsSettingsFile()), portNamesContent ("NONE", "NONE"));
 }
 
 TEST_F (MidiSettingsTest, AfterNoneTheWindowShowsNoneForInputAndOutputAlsoWhenReopened)

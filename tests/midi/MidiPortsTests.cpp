@@ -178,6 +178,64 @@ TEST (MidiPorts, PortChoiceByMenuIndex)
     EXPECT_EQ (ports.getInputNames(), juce::StringArray ("In A", "In B"));
 }
 
+TEST (MidiPorts, APortIsChosenByNameWhereverItStandsAndKeptOnlyWhenItOpened)
+{
+    VirtualMidiDevices devices;
+    devices.outputs = { device ("Twin", "t0"), device ("Twin", "t1"), device ("Out B", "ob"), device ("Broken", "ox") };
+    devices.refusedIdentifiers = { "ox" };
+    Wires wires (devices);
+
+    for (const auto* identifier : { "t0", "t1", "ob" })
+        wires.listen (identifier);
+
+    writePortNamesFile (portNamesContent ("NONE", "NONE"));
+    MidiCntrState model (devices);
+    auto& ports = model.getPorts();
+
+    struct Case { const char* what; PortName chosen; const char* wire; };   // wire: null when none opens
+
+    const Case cases[] =
+    {
+        { "the second of two devices with one name", { "Twin", 1 }, "t1" },
+        { "the first of them",                       { "Twin", 0 }, "t0" },
+        { "a third that is not there",               { "Twin", 2 }, nullptr },
+        { "a device that fails to open",             { "Broken", 0 }, nullptr },
+        { "a device that is gone",                   { "Gone", 0 }, nullptr },
+        { "a device plugged in before it",           { "Out B", 0 }, "ob" },
+        { "none",                                    {}, nullptr },
+    };
+
+    int value = 0;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        if (c.chosen.name == "Out B")
+            devices.outputs.insert (0, device ("New", "on"));
+
+        model.selectOutputPort (c.chosen);
+        const auto open = ports.getOpenPort (false);
+
+        EXPECT_EQ (ports.isOutputOpen(), c.wire != nullptr);
+        EXPECT_EQ (open.name, c.wire != nullptr ? c.chosen.name : juce::String());
+        EXPECT_EQ (open.sameNameIndex, c.wire != nullptr ? c.chosen.sameNameIndex : 0);
+        EXPECT_EQ (model.portNames[1], c.wire != nullptr ? c.chosen.name : juce::String ("NONE")) << "what is really open is kept";
+
+        if (c.wire != nullptr)
+        {
+            const auto before = wires.count (c.wire);
+            ports.sendController (1, 7, ++value);
+            EXPECT_TRUE (waitUntil ([&] { return wires.count (c.wire) == before + 1; }));
+        }
+    }
+
+    // A menu index is the system's list now: "New", "Twin", "Twin", ...
+    model.selectOutputPort (3);
+    EXPECT_EQ (ports.getOpenPort (false).name, "Twin");
+    EXPECT_EQ (ports.getOpenPort (false).sameNameIndex, 1);
+}
+
 TEST (MidiPorts, ADeviceListChangeKeepsTheOpenPortsOfDevicesThatStay)
 {
     VirtualMidiDevices devices;

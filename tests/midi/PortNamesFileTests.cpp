@@ -1,3 +1,4 @@
+#include "DataFileTestSupport.h"
 #include "LinkFixture.h"
 
 #include <thread>
@@ -11,11 +12,7 @@ namespace
         return content;
     }
 
-    struct PortNamesTest : public testing::Test
-    {
-        PortNamesTest()    { MidiCntrState::getPortsSettingsFile().deleteFile(); }
-        ~PortNamesTest() override  { MidiCntrState::getPortsSettingsFile().deleteFile(); }
-    };
+    using PortNamesTest = FreshDataFolderTest;
 }
 
 TEST_F (PortNamesTest, FirstStartWritesThreeNonesAndOpensNothing)

@@ -8,14 +8,11 @@
 #include <csignal>
 #include <sys/resource.h>
 
-/** Gives each test an empty data folder, before any model member of a derived
-    fixture is built, and removes it after the model has written its files. */
+/** A test of the data files, in the data folder that the test runner empties
+    before every test. */
 class FreshDataFolderTest : public testing::Test
 {
 protected:
-    FreshDataFolderTest()            { dataFolder.deleteRecursively(); }
-    ~FreshDataFolderTest() override  { dataFolder.deleteRecursively(); }
-
     const juce::File dataFolder = getDataFolder();
 };
 
@@ -55,7 +52,7 @@ inline juce::MemoryBlock fileContent (const juce::File& file)
 /** The entries of the settings file as the plug-in reads them. */
 inline juce::StringArray settingsOnDisk()
 {
-    return SettingsFile::splitSettings (SettingsFile::readSettingsText (getDataFile (SettingsFile::fileName)));
+    return SettingsFile::splitSettings (SettingsFile::readSettingsFile (getDataFile (SettingsFile::fileName)));
 }
 
 /** Settings entries by index, with the texts they get. */

@@ -609,7 +609,7 @@ TEST (BothPlugins, AnswerAlikeForParametersProgramsAndChunks)
     EXPECT_EQ (control.getParameter (0), normalised (200, 255));
 }
 
-// Each test program runs with a HOME of its own, so these tests see only the data
+// Each test starts with an empty HOME, so these tests see only the data
 // files of the plug-ins they load.
 TEST (BothPlugins, ReadTheSameBankStore)
 {
