@@ -15,6 +15,18 @@ TEST (ImageLoader, EveryRequestForAPictureSharesOneDecodedImage)
     EXPECT_EQ (first.getPixelData(), second.getPixelData());
 }
 
+TEST (ImageLoader, KeepsEveryDecodedPictureWhenJucesImageCacheLetsGoOfUnusedImages)
+{
+    // A property lives with the decoded pixels, so it shows whether a later request
+    // gets the same picture or a fresh decode.
+    const juce::Identifier mark ("markedByTheTest");
+    ImageLoader::load ("about_title_logo_png").getProperties()->set (mark, true);
+
+    juce::ImageCache::releaseUnusedImages();
+
+    EXPECT_TRUE (ImageLoader::load ("about_title_logo_png").getProperties()->contains (mark));
+}
+
 TEST (ImageLoader, AnUnknownNameGivesNoPicture)
 {
     EXPECT_FALSE (ImageLoader::load ("no_such_picture_png").isValid());
