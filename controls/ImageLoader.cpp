@@ -61,3 +61,15 @@ ImageLoader::ScopedSubstitute::~ScopedSubstitute()
 {
     activeSubstitute = previous;
 }
+
+LazyImage::LazyImage (const char* name) : resourceName (name)
+{
+}
+
+const juce::Image& LazyImage::get() const
+{
+    if (image.isNull() && resourceName != nullptr)
+        image = ImageLoader::load (resourceName);
+
+    return image;
+}

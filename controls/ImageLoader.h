@@ -36,3 +36,21 @@ public:
 private:
     ImageLoader() = delete;
 };
+
+/** A control's handle on one picture: named when the control is built, loaded
+    when it is first drawn, so that what is never shown is never decoded.
+    Message thread only. */
+class LazyImage final
+{
+public:
+    /** No picture: get() gives an invalid image, which draws nothing. */
+    LazyImage() = default;
+    explicit LazyImage (const char* resourceName);
+
+    /** The picture; the first call loads it. */
+    const juce::Image& get() const;
+
+private:
+    const char* resourceName = nullptr;
+    mutable juce::Image image;
+};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageLoader.h"
 #include "StsBut.h"
 #include "StsGrid.h"
 
@@ -42,8 +43,8 @@ namespace LibrarianParts
     void listenToChildren (juce::Component& parent, juce::ChangeListener& listener);
 
     /** The panels' picture; the same image for every panel. */
-    juce::Image panelPicture();
+    LazyImage panelPicture();
 
     /** Black behind the panel's picture. */
-    void paintPanel (juce::Graphics&, const juce::Image& picture);
+    void paintPanel (juce::Graphics&, const LazyImage& picture);
 }

@@ -27,6 +27,25 @@ TEST (ImageLoader, KeepsEveryDecodedPictureWhenJucesImageCacheLetsGoOfUnusedImag
     EXPECT_TRUE (ImageLoader::load ("about_title_logo_png").getProperties()->contains (mark));
 }
 
+TEST (ImageLoader, ALazyImageLoadsItsPictureOnlyWhenFirstAskedForIt)
+{
+    juce::StringArray requests;
+    ImageLoader::ScopedSubstitute recorder ([&] (const juce::String& name)
+                                            {
+                                                requests.add (name);
+                                                return juce::Image();
+                                            });
+
+    const LazyImage picture ("knob_strip_png");
+    EXPECT_TRUE (requests.isEmpty());
+
+    EXPECT_EQ (picture.get().getWidth(), 3419);
+    EXPECT_EQ (picture.get().getWidth(), 3419);
+    EXPECT_EQ (requests, juce::StringArray ("knob_strip_png")) << "loaded once, then held";
+
+    EXPECT_FALSE (LazyImage().get().isValid()) << "no name, no picture";
+}
+
 TEST (ImageLoader, AnUnknownNameGivesNoPicture)
 {
     EXPECT_FALSE (ImageLoader::load ("no_such_picture_png").isValid());
