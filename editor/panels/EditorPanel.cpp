@@ -185,6 +185,9 @@ void EditorPanel::setZoom (float newZoom)
 
 void EditorPanel::paint (juce::Graphics& g)
 {
+    // The pictures' scaled edges leave the last column partly uncovered, and the
+    // buffered image of an opaque panel starts out uncleared.
+    g.fillAll (juce::Colours::black);
     g.setColour (juce::Colour (0xff000000));
     g.drawImage (background.get(), 0, 0, scaled (1505.0f), scaled (444.0f), 0, 0, 3010, 888);
     g.drawImage (leftEdge.get(), 0, 0, scaled (12.5f), scaled (443.5f), 0, 0, 25, 887);
