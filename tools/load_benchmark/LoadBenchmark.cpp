@@ -225,8 +225,7 @@ namespace
             return false;
 
         std::printf ("\nEditor, medians of %d fresh processes each, in ms; resident memory in MB\n\n", rounds);
-        std::printf ("%-38s %9s | %8s %8s | %8s %8s | %8s %8s %8s\n", "", "", "first open", "", "reopen after pause", "",
-                     "memory:", "", "");
+        std::printf ("%-38s %9s | %-17s | %-17s | %s\n", "", "", "first open", "after a pause", "resident memory");
         std::printf ("%-38s %9s | %8s %8s | %8s %8s | %8s %8s %8s\n", "", "size", "blocked", "painted", "blocked", "painted",
                      "loaded", "open", "closed");
 
@@ -262,10 +261,10 @@ namespace
             return false;
 
         std::printf ("\nSixteen instances in one process, resident memory in MB\n\n");
-        std::printf ("%-38s %8s %18s\n", "", "loaded", "editors opened");
+        std::printf ("%-38s %8s %28s\n", "", "loaded", "each editor opened, closed");
 
         for (size_t i = 0; i < scenarios.size(); ++i)
-            std::printf ("%-38s %8.1f %18.1f\n", scenarios[i].name, measured[i][sixteenLoadedMb], measured[i][sixteenEditedMb]);
+            std::printf ("%-38s %8.1f %28.1f\n", scenarios[i].name, measured[i][sixteenLoadedMb], measured[i][sixteenEditedMb]);
 
         return true;
     }
