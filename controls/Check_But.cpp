@@ -56,6 +56,6 @@ void Check_But::paint (juce::Graphics& g)
     if (labelInside)
         drawLabel (g, { 30, 0, 300, 15 });
 
-    const auto& picture = pressed ? pressedImage : isChecked ? tickedImage : emptyImage;
-    g.drawImage (picture.get(), 2, 2, 20, 11, 0, 0, picture.get().getWidth(), picture.get().getHeight());
+    const auto& picture = (pressed ? pressedImage : isChecked ? tickedImage : emptyImage).get();
+    g.drawImage (picture, 2, 2, 20, 11, 0, 0, picture.getWidth(), picture.getHeight());
 }

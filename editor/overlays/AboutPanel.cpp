@@ -61,6 +61,7 @@ void AboutPanel::paint (juce::Graphics& g)
     text ("Free software under the GNU General Public License, version 3 or later.", 0xfffbfbfb, 15.0f,
           juce::Font::plain, { x, y + 486, 627, 30 });
 
-    g.drawImage (creditLogo.get(), x + 355, y + 397, 272, 113, 0, 0, creditLogo.get().getWidth(), creditLogo.get().getHeight());
+    const auto& credit = creditLogo.get();
+    g.drawImage (credit, x + 355, y + 397, 272, 113, 0, 0, credit.getWidth(), credit.getHeight());
     text ("Developed by:", 0xffffffff, 15.0f, juce::Font::plain, { x + 366, y + 384, 200, 30 });
 }
