@@ -1,11 +1,10 @@
 #include "Check_But.h"
 #include "ControlPainting.h"
-#include "ImageLoader.h"
 
 Check_But::Check_But()
-    : tickedImage (ImageLoader::load ("check_box_ticked_png")),
-      emptyImage (ImageLoader::load ("check_box_empty_png")),
-      pressedImage (ImageLoader::load ("check_box_pressed_png"))
+    : tickedImage ("check_box_ticked_png"),
+      emptyImage ("check_box_empty_png"),
+      pressedImage ("check_box_pressed_png")
 {
     setSize (30, 30);
 }
@@ -57,6 +56,6 @@ void Check_But::paint (juce::Graphics& g)
     if (labelInside)
         drawLabel (g, { 30, 0, 300, 15 });
 
-    const auto& picture = pressed ? pressedImage : isChecked ? tickedImage : emptyImage;
+    const auto& picture = (pressed ? pressedImage : isChecked ? tickedImage : emptyImage).get();
     g.drawImage (picture, 2, 2, 20, 11, 0, 0, picture.getWidth(), picture.getHeight());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImageLoader.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A check box with a caption. A press anywhere on it flips `isChecked` and
@@ -35,7 +37,7 @@ public:
 private:
     void drawLabel (juce::Graphics&, juce::Rectangle<int> area) const;
 
-    juce::Image tickedImage, emptyImage, pressedImage;
+    LazyImage tickedImage, emptyImage, pressedImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Check_But)
 };

@@ -1,10 +1,9 @@
 #include "Envel.h"
 #include "ControlPainting.h"
-#include "ImageLoader.h"
 
 Envel::Envel()
-    : background (ImageLoader::load ("envelope_background_png")),
-      glass (ImageLoader::load ("glass_overlay_png"))
+    : background ("envelope_background_png"),
+      glass ("glass_overlay_png")
 {
     setBufferedToImage (true);
     rebuildPath();
@@ -199,7 +198,7 @@ void Envel::expired()
 //==============================================================================
 void Envel::paint (juce::Graphics& g)
 {
-    g.drawImage (background, 0, 0, scaled (288.0f), scaled (107.0f), 0, 0, 288, 107);
+    g.drawImage (background.get(), 0, 0, scaled (288.0f), scaled (107.0f), 0, 0, 288, 107);
 
     // The screen's grid of dots: fine rows every 16 pixels, sparse columns between them.
     g.setColour (juce::Colour (0xffff0a0a));
@@ -228,5 +227,5 @@ void Envel::paint (juce::Graphics& g)
     // The glass is drawn a fifth opaque; its source area reaches past the picture,
     // which stretches it a little beyond the given size.
     g.setColour (juce::Colour (0x33000000));
-    g.drawImage (glass, scaled (21.0f), scaled (19.0f), scaled (254.0f), scaled (80.0f), 0, 0, 218, 73);
+    g.drawImage (glass.get(), scaled (21.0f), scaled (19.0f), scaled (254.0f), scaled (80.0f), 0, 0, 218, 73);
 }

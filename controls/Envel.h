@@ -2,6 +2,7 @@
 
 #include "ControlChangeCode.h"
 #include "DeadlineTimer.h"
+#include "ImageLoader.h"
 #include "ScalableControl.h"
 
 #include <limits>
@@ -58,7 +59,7 @@ private:
     static constexpr float handleReach = 7.0f;
     static constexpr float pixelsPerStep = 1.5f;
 
-    juce::Image background, glass;
+    LazyImage background, glass;
     juce::Path outline;
     float cornerX[5] {}, cornerY[5] {};
     float pressAttack = 0, pressDecay = 0, pressSustain = 0, pressRelease = 0;

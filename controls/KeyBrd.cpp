@@ -1,6 +1,5 @@
 #include "KeyBrd.h"
 #include "ControlPainting.h"
-#include "ImageLoader.h"
 
 namespace
 {
@@ -27,9 +26,9 @@ KeyBrd::KeyBrd()
       glideSwitch (std::make_unique<StsCont>()),
       releaseSwitch (std::make_unique<StsCont>()),
       pianoPad (std::make_unique<PianoPad>()),
-      panel (ImageLoader::load ("keyboard_panel_png")),
-      wheelWell (ImageLoader::load ("wheel_well_png")),
-      overlay (ImageLoader::load ("keyboard_overlay_png"))
+      panel ("keyboard_panel_png"),
+      wheelWell ("wheel_well_png"),
+      overlay ("keyboard_overlay_png")
 {
     addChildComponent (releaseSwitch.get());
     addChildComponent (glideSwitch.get());
@@ -77,7 +76,7 @@ void KeyBrd::paint (juce::Graphics& g)
 
     g.fillAll (juce::Colour (0xff111214));
     g.setColour (juce::Colours::black);
-    g.drawImage (panel, 0, 0, scaled (1506.0f), scaled (272.0f), 0, 0, 1506, 272);
+    g.drawImage (panel.get(), 0, 0, scaled (1506.0f), scaled (272.0f), 0, 0, 1506, 272);
 
     const auto caption = [&] (const char* text, float x, float y, float width, juce::Justification justification)
     {
@@ -95,7 +94,7 @@ void KeyBrd::paint (juce::Graphics& g)
     const auto wellHeight = (int) (291.0f * zoom * 0.56f);
 
     for (auto x : { 54.0f, 112.0f })
-        g.drawImage (wheelWell, scaled (x), scaled (100.0f), wellWidth, wellHeight, 0, 0, 168, 291);
+        g.drawImage (wheelWell.get(), scaled (x), scaled (100.0f), wellWidth, wellHeight, 0, 0, 168, 291);
 
     g.setColour (juce::Colours::white);
     caption ("PITCH", 84.0f, 231.0f, 30.0f, juce::Justification::centred);
@@ -109,5 +108,5 @@ void KeyBrd::paintOverChildren (juce::Graphics& g)
 {
     // A shadow across the top of the keys and over the two switches.
     g.setColour (juce::Colour (0xc7000000));
-    g.drawImage (overlay, scaled (32.0f), scaled (32.0f), scaled (1440.0f), scaled (78.0f), 0, 0, 1440, 78);
+    g.drawImage (overlay.get(), scaled (32.0f), scaled (32.0f), scaled (1440.0f), scaled (78.0f), 0, 0, 1440, 78);
 }

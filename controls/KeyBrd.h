@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageLoader.h"
 #include "PianoPad.h"
 #include "StsCont.h"
 #include "WheelCnt.h"
@@ -35,7 +36,7 @@ public:
 
 private:
     juce::Rectangle<float> baseBounds { 0.0f, baseY, baseWidth, baseHeight };
-    juce::Image panel, wheelWell, overlay;
+    LazyImage panel, wheelWell, overlay;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyBrd)
 };

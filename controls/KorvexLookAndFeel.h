@@ -21,7 +21,5 @@ public:
     static constexpr const char* substituteForArial = "Liberation Sans";
 
 private:
-    const bool systemHasArial = juce::Font::findAllTypefaceNames().contains ("Arial");
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvexLookAndFeel)
 };

@@ -1,6 +1,5 @@
 #include "LCD_Comp.h"
 #include "ControlPainting.h"
-#include "ImageLoader.h"
 
 namespace
 {
@@ -8,7 +7,7 @@ namespace
 }
 
 LCD_Comp::LCD_Comp()
-    : displayPicture (ImageLoader::load ("program_display_png"))
+    : displayPicture ("program_display_png")
 {
     setSize (123, 68);
 }
@@ -89,7 +88,7 @@ void LCD_Comp::paint (juce::Graphics& g)
 
     g.fillAll (juce::Colours::white);
     g.setColour (juce::Colours::black);
-    g.drawImage (displayPicture, 0, 0, scaled (123), scaled (68), 0, 0, 123, 68);
+    g.drawImage (displayPicture.get(), 0, 0, scaled (123), scaled (68), 0, 0, 123, 68);
 
     g.setFont (kitFont (15 * zoom, juce::Font::bold));
     g.drawText (nameLine1, scaled (12), scaled (20), scaled (108), scaled (12), juce::Justification::centredLeft, true);

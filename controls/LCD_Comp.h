@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageLoader.h"
 #include "ScalableControl.h"
 
 /** The program display: bank letter and program number, the name on two lines
@@ -40,7 +41,7 @@ private:
     void storeBankAndProgram (int newBank, int newProgram);
     void storeName (const juce::String& newName);
 
-    juce::Image displayPicture;
+    LazyImage displayPicture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LCD_Comp)
 };

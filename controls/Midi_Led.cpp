@@ -1,8 +1,6 @@
 #include "Midi_Led.h"
-#include "ImageLoader.h"
 
 Midi_Led::Midi_Led()
-    : lampPicture (ImageLoader::load ("activity_lamp_png"))
 {
     setSize (8, 8);
 }

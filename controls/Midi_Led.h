@@ -24,7 +24,6 @@ private:
     void expired() override;
 
     bool lit = false;
-    juce::Image lampPicture;   // kept with the kit's pictures; the lamp is drawn as a dot
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Midi_Led)
 };

@@ -1,5 +1,4 @@
 #include "PianoPad.h"
-#include "ImageLoader.h"
 
 namespace
 {
@@ -14,12 +13,12 @@ namespace
 }
 
 PianoPad::PianoPad()
-    : blackKey (ImageLoader::load ("black_key_png")),
-      whiteKey (ImageLoader::load ("white_key_png")),
-      blackKeyPressed (ImageLoader::load ("black_key_pressed_png")),
-      whiteKeyPressed (ImageLoader::load ("white_key_pressed_png")),
-      leftShadow (ImageLoader::load ("key_shadow_left_png")),
-      rightShadow (ImageLoader::load ("key_shadow_right_png"))
+    : blackKey ("black_key_png"),
+      whiteKey ("white_key_png"),
+      blackKeyPressed ("black_key_pressed_png"),
+      whiteKeyPressed ("white_key_pressed_png"),
+      leftShadow ("key_shadow_left_png"),
+      rightShadow ("key_shadow_right_png")
 {
     setBufferedToImage (true);
     setOpaque (true);
@@ -183,7 +182,7 @@ void PianoPad::paint (juce::Graphics& g)
 
     for (int k = firstDrawnKey; k <= lastDrawnKey; ++k)
         if (! isBlack (k))
-            g.drawImage (lit (k) ? whiteKeyPressed : whiteKey,
+            g.drawImage ((lit (k) ? whiteKeyPressed : whiteKey).get(),
                          scaledKeyX[k], scaledKeyY[k], whiteKeyWidth, whiteKeyHeight, 0, 0, 40, 240);
 
     // Black keys and their shadows lie over the white keys.
@@ -197,8 +196,8 @@ void PianoPad::paint (juce::Graphics& g)
 
         const auto x = scaledKeyX[k];
         const auto y = scaledKeyY[k];
-        g.drawImage (lit (k) ? blackKeyPressed : blackKey, x, y, blackKeyWidth, blackKeyHeight, 0, 0, 26, 156);
-        g.drawImage (leftShadow, (int) ((float) x - 8.0f * zoom), y, shadowWidth, shadowHeight, 0, 0, 8, 246);
-        g.drawImage (rightShadow, x + blackKeyWidth, y, shadowWidth, shadowHeight, 0, 0, 8, 246);
+        g.drawImage ((lit (k) ? blackKeyPressed : blackKey).get(), x, y, blackKeyWidth, blackKeyHeight, 0, 0, 26, 156);
+        g.drawImage (leftShadow.get(), (int) ((float) x - 8.0f * zoom), y, shadowWidth, shadowHeight, 0, 0, 8, 246);
+        g.drawImage (rightShadow.get(), x + blackKeyWidth, y, shadowWidth, shadowHeight, 0, 0, 8, 246);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlChangeCode.h"
+#include "ImageLoader.h"
 #include "ScalableControl.h"
 
 /** The row of piano keys of the on-screen keyboard: keys 5 (F) to 48 (C) are
@@ -62,7 +63,7 @@ private:
     const juce::Rectangle<float> baseBounds { 250.0f, 32.0f, 1040.0f, 245.0f };
 
     juce::Array<int> scaledKeyWidth, scaledKeyHeight, scaledKeyY, scaledKeyX;
-    juce::Image blackKey, whiteKey, blackKeyPressed, whiteKeyPressed, leftShadow, rightShadow;
+    LazyImage blackKey, whiteKey, blackKeyPressed, whiteKeyPressed, leftShadow, rightShadow;
     juce::Array<int> keyType, keyWidth, keyHeight, keyY, keyX;
     int whiteKeyWidth = 40, whiteKeyHeight = 240, blackKeyWidth = 26, blackKeyHeight = 156;
     bool keyPressedInGesture = false;

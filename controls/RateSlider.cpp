@@ -1,10 +1,9 @@
 #include "RateSlider.h"
 #include "ControlPainting.h"
-#include "ImageLoader.h"
 
 RateSlider::RateSlider()
-    : arrowsImage (ImageLoader::load ("slider_arrows_png")),
-      barImage (ImageLoader::load ("slider_bar_png"))
+    : arrowsImage ("slider_arrows_png"),
+      barImage ("slider_bar_png")
 {
     setSize (200, 18);
 }
@@ -74,13 +73,13 @@ void RateSlider::mouseUp (const juce::MouseEvent&)
 void RateSlider::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::white);
-    g.drawImage (barImage, 0, 0, 200, 18, 0, 0, 200, 18);
+    g.drawImage (barImage.get(), 0, 0, 200, 18, 0, 0, 200, 18);
 
     if (leftPressed)
-        g.drawImage (arrowsImage, 0, 0, 18, 18, 0, 0, 18, 18);
+        g.drawImage (arrowsImage.get(), 0, 0, 18, 18, 0, 0, 18, 18);
 
     if (rightPressed)
-        g.drawImage (arrowsImage, 182, 0, 18, 18, 182, 0, 18, 18);
+        g.drawImage (arrowsImage.get(), 182, 0, 18, 18, 182, 0, 18, 18);
 
     // The track shows the bar up to the value and black after it.
     const auto filled = (int) (pixelsPerUnit * value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeadlineTimer.h"
+#include "ImageLoader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,7 +48,7 @@ public:
 private:
     void expired() override;
 
-    juce::Image arrowsImage, barImage;
+    LazyImage arrowsImage, barImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RateSlider)
 };

@@ -1,6 +1,5 @@
 #include "StsBut.h"
 #include "ControlPainting.h"
-#include "ImageLoader.h"
 
 namespace
 {
@@ -40,24 +39,24 @@ void StsBut::setup (int x, int y, int width, int height)
 
             if (style == StsButStyle::checkBox)
             {
-                checkMarkOff = ImageLoader::load ("check_mark_off_png");
-                checkMarkOn = ImageLoader::load ("check_mark_on_png");
+                checkMarkOff = LazyImage ("check_mark_off_png");
+                checkMarkOn = LazyImage ("check_mark_on_png");
             }
             break;
 
         case StsButStyle::smallButton:
-            faceStrip = ImageLoader::load ("small_button_strip_png");
+            faceStrip = LazyImage ("small_button_strip_png");
             fontHeight = 12.0f;
             break;
 
         case StsButStyle::bankButton:
-            faceStrip = ImageLoader::load ("bank_button_strip_png");
+            faceStrip = LazyImage ("bank_button_strip_png");
             fontHeight = 12.0f;
             textColour = juce::Colours::white;
             break;
 
         case StsButStyle::lockToggle:
-            faceStrip = ImageLoader::load ("lock_lamp_strip_png");
+            faceStrip = LazyImage ("lock_lamp_strip_png");
             break;
 
         case StsButStyle::toolbarButton:
@@ -73,8 +72,8 @@ void StsBut::setup (int x, int y, int width, int height)
 
             if (style == StsButStyle::textButtonCheck)
             {
-                checkMarkOff = ImageLoader::load ("check_mark_off_png");
-                checkMarkOn = ImageLoader::load ("check_mark_on_png");
+                checkMarkOff = LazyImage ("check_mark_off_png");
+                checkMarkOn = LazyImage ("check_mark_on_png");
             }
             break;
 
@@ -209,22 +208,22 @@ void StsBut::paint (juce::Graphics& g)
     switch (style)
     {
         case StsButStyle::checkBox:
-            g.drawImage (isOn ? checkMarkOn : checkMarkOff, 2, 5, 15, 11, 0, 0, 15, 11);
+            g.drawImage ((isOn ? checkMarkOn : checkMarkOff).get(), 2, 5, 15, 11, 0, 0, 15, 11);
             drawCaption (g, textColour, { 25, 1, w, h }, juce::Justification::left, fontHeight);
             break;
 
         case StsButStyle::smallButton:
-            g.drawImage (faceStrip, 0, 0, w, h, pressed ? 61 : 0, 0, 60, 16);
+            g.drawImage (faceStrip.get(), 0, 0, w, h, pressed ? 61 : 0, 0, 60, 16);
             drawCaption (g, juce::Colours::white, { shift, shift, w, h }, juce::Justification::centred, fontHeight);
             break;
 
         case StsButStyle::bankButton:
-            g.drawImage (faceStrip, 0, 0, w, h, pressed ? 72 : 0, 0, 71, 24);
+            g.drawImage (faceStrip.get(), 0, 0, w, h, pressed ? 72 : 0, 0, 71, 24);
             drawCaption (g, textColour, { shift, shift, w, h }, juce::Justification::centred, fontHeight);
             break;
 
         case StsButStyle::lockToggle:
-            g.drawImage (faceStrip, 0, (h - 9) / 2, 14, 9, isOn ? 15 : 0, 0, 14, 9);
+            g.drawImage (faceStrip.get(), 0, (h - 9) / 2, 14, 9, isOn ? 15 : 0, 0, 14, 9);
 
             if (text.isNotEmpty())
                 drawCaption (g, textColour, { 22, (h - 9) / 2 - 5, 140, 18 }, juce::Justification::centredLeft, fontHeight, true);
@@ -248,7 +247,7 @@ void StsBut::paintOverChildren (juce::Graphics& g)
 {
     if (style == StsButStyle::textButtonCheck)
     {
-        g.drawImage (isOn ? checkMarkOn : checkMarkOff, 4, (int) ((getHeight() - 11) * 0.5), 15, 11, 0, 0, 15, 11);
+        g.drawImage ((isOn ? checkMarkOn : checkMarkOff).get(), 4, (int) ((getHeight() - 11) * 0.5), 15, 11, 0, 0, 15, 11);
         drawCaption (g, textColour, { 25, 0, getWidth(), getHeight() }, juce::Justification::left, fontHeight);
     }
     else if (style >= StsButStyle::textButtonOrange)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageLoader.h"
 #include "StsButStyle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -55,7 +56,7 @@ private:
 
     std::unique_ptr<juce::TextButton> wrappedButton;
     bool pressed = false;
-    juce::Image faceStrip, checkMarkOff, checkMarkOn;
+    LazyImage faceStrip, checkMarkOff, checkMarkOn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsBut)
 };

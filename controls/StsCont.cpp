@@ -1,6 +1,5 @@
 #include "StsCont.h"
 #include "ControlPainting.h"
-#include "ImageLoader.h"
 
 #include <cmath>
 
@@ -42,24 +41,24 @@ void StsCont::setup (int newParamIndex, const juce::String& newName, int newStyl
     frame = 0;
     value = 0;
     setBounds (baseBounds.toType<int>());
-    loadPictures();
+    choosePictures();
 }
 
-void StsCont::loadPictures()
+void StsCont::choosePictures()
 {
     switch (style)
     {
         case StsContStyle::knobLarge:
-        case StsContStyle::knobSmall:         face = ImageLoader::load ("knob_strip_png"); break;
-        case StsContStyle::rotarySwitch:      face = ImageLoader::load ("rotary_switch_strip_png"); break;
-        case StsContStyle::switchCaptioned:   face = ImageLoader::load ("switch_captioned_strip_png"); break;
-        case StsContStyle::switchVertical:    face = ImageLoader::load ("switch_vertical_strip_png"); break;
-        case StsContStyle::switchHorizontal:  face = ImageLoader::load ("switch_horizontal_strip_png"); break;
-        case StsContStyle::switchOnDark:      face = ImageLoader::load ("switch_dark_strip_png"); break;
-        case StsContStyle::cycleButton:       face = ImageLoader::load ("small_button_strip_png"); break;
+        case StsContStyle::knobSmall:         face = LazyImage ("knob_strip_png"); break;
+        case StsContStyle::rotarySwitch:      face = LazyImage ("rotary_switch_strip_png"); break;
+        case StsContStyle::switchCaptioned:   face = LazyImage ("switch_captioned_strip_png"); break;
+        case StsContStyle::switchVertical:    face = LazyImage ("switch_vertical_strip_png"); break;
+        case StsContStyle::switchHorizontal:  face = LazyImage ("switch_horizontal_strip_png"); break;
+        case StsContStyle::switchOnDark:      face = LazyImage ("switch_dark_strip_png"); break;
+        case StsContStyle::cycleButton:       face = LazyImage ("small_button_strip_png"); break;
         case StsContStyle::valueSelector:
-            bar = ImageLoader::load ("selector_bar_png");
-            arrow = ImageLoader::load ("selector_arrow_png");
+            bar = LazyImage ("selector_bar_png");
+            arrow = LazyImage ("selector_arrow_png");
             break;
         default: break;
     }
@@ -271,28 +270,28 @@ void StsCont::paint (juce::Graphics& g)
     switch (style)
     {
         case StsContStyle::knobLarge:
-            drawFrame (g, face, frame, 57, 56, 56, { 0, 0, scaled (66), scaled (66) });
+            drawFrame (g, face.get(), frame, 57, 56, 56, { 0, 0, scaled (66), scaled (66) });
             text (11, textWhite, below (30), juce::Justification::centred, valueText);
             break;
 
         case StsContStyle::knobSmall:
-            drawFrame (g, face, frame, 57, 56, 56, { 0, 0, scaled (44), scaled (44) });
+            drawFrame (g, face.get(), frame, 57, 56, 56, { 0, 0, scaled (44), scaled (44) });
             text (11, textWhite, below (22), juce::Justification::centred, valueText);
             break;
 
         case StsContStyle::rotarySwitch:
-            drawFrame (g, face, frame, 62, 60, 60, { 0, 0, scaled (60), scaled (60) });
+            drawFrame (g, face.get(), frame, 62, 60, 60, { 0, 0, scaled (60), scaled (60) });
             break;
 
         case StsContStyle::valueSelector:
-            g.drawImage (bar, 0, 0, scaled (200), scaled (18), 0, 0, 200, 18);
-            g.drawImage (arrow, scaled (w - 14), 0, scaled (14), scaled (18), 0, 0, 14, 18);
+            g.drawImage (bar.get(), 0, 0, scaled (200), scaled (18), 0, 0, 200, 18);
+            g.drawImage (arrow.get(), scaled (w - 14), 0, scaled (14), scaled (18), 0, 0, 14, 18);
             text (13, juce::Colour (0xfff59b58), { scaled (8), 0, scaled (w), scaled (h) }, juce::Justification::left, valueText);
             break;
 
         case StsContStyle::switchCaptioned:
         {
-            drawFrame (g, face, frame, 100, 100, 50, { scaled ((float) ((baseWidth - 50) / 2)), 0, scaled (50), scaled (25) });
+            drawFrame (g, face.get(), frame, 100, 100, 50, { scaled ((float) ((baseWidth - 50) / 2)), 0, scaled (50), scaled (25) });
 
             auto line = [&] (float top, const juce::String& s)
             {
@@ -312,24 +311,24 @@ void StsCont::paint (juce::Graphics& g)
         }
 
         case StsContStyle::switchVertical:
-            drawFrame (g, face, frame, 50, 50, 100, { 0, 0, scaled (25), scaled (50) });
+            drawFrame (g, face.get(), frame, 50, 50, 100, { 0, 0, scaled (25), scaled (50) });
             text (10, textWhite, whole, value != 0 ? juce::Justification::topRight : juce::Justification::bottomRight, valueText);
             break;
 
         case StsContStyle::switchHorizontal:
-            drawFrame (g, face, frame, 100, 100, 50, { 0, 0, scaled (50), scaled (25) });
+            drawFrame (g, face.get(), frame, 100, 100, 50, { 0, 0, scaled (50), scaled (25) });
             text (10, textWhite, below (12),
                   value != 0 ? juce::Justification::right : juce::Justification::left, valueText);
             break;
 
         case StsContStyle::switchOnDark:
             g.fillAll (juce::Colour (0xff191a1c));
-            drawFrame (g, face, frame, 100, 100, 50, { scaled ((float) ((baseWidth - 50) / 2)), 0, scaled (50), scaled (25) });
+            drawFrame (g, face.get(), frame, 100, 100, 50, { scaled ((float) ((baseWidth - 50) / 2)), 0, scaled (50), scaled (25) });
             text (10, textWhite, below (12), juce::Justification::centred, valueText);
             break;
 
         case StsContStyle::cycleButton:
-            g.drawImage (face, 0, 0, scaled (60), scaled (16), pressed ? 61 : 0, 0, 60, 16);
+            g.drawImage (face.get(), 0, 0, scaled (60), scaled (16), pressed ? 61 : 0, 0, 60, 16);
             text (11, textWhite, whole, juce::Justification::centred, valueText);
             break;
 

@@ -2,6 +2,7 @@
 
 #include "ControlChangeCode.h"
 #include "DeadlineTimer.h"
+#include "ImageLoader.h"
 #include "ScalableControl.h"
 #include "StsContStyle.h"
 
@@ -60,10 +61,10 @@ private:
     int clampToRange (int v) const noexcept;
     int frameForValue (int v) const;
     bool drags() const noexcept;
-    void loadPictures();
+    void choosePictures();
 
     juce::Rectangle<float> baseBounds;
-    juce::Image face, bar, arrow;
+    LazyImage face, bar, arrow;
     int dragStartValue = 0;
     int baseWidth = 0, baseHeight = 0;
     bool dragging = false;

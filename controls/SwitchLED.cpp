@@ -1,11 +1,10 @@
 #include "SwitchLED.h"
 #include "ControlPainting.h"
-#include "ImageLoader.h"
 
 SwitchLED::SwitchLED (const juce::String& captionText, float captionHeight)
     : label (captionText),
       fontHeight (captionHeight),
-      lampImage (ImageLoader::load ("lamp_button_strip_png"))
+      lampImage ("lamp_button_strip_png")
 {
     setBounds (54, 21, 100, 15);
 }
@@ -22,7 +21,7 @@ void SwitchLED::mouseDown (const juce::MouseEvent& e)
 
 void SwitchLED::paint (juce::Graphics& g)
 {
-    ControlPainting::drawFrame (g, lampImage, isOn ? 1 : 0, 15, 14, 9, { 0, 5, 14, 9 });
+    ControlPainting::drawFrame (g, lampImage.get(), isOn ? 1 : 0, 15, 14, 9, { 0, 5, 14, 9 });
 
     g.setColour (textColour);
     g.setFont (ControlPainting::kitFont (fontHeight));

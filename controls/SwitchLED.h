@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImageLoader.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A lamp with a caption that toggles `isOn` when the lamp end is clicked and
@@ -24,7 +26,7 @@ public:
     const float fontHeight;
 
 private:
-    juce::Image lampImage;
+    LazyImage lampImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SwitchLED)
 };

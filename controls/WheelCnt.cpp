@@ -1,10 +1,9 @@
 #include "WheelCnt.h"
 #include "ControlPainting.h"
-#include "ImageLoader.h"
 
 WheelCnt::WheelCnt (int initialValue, bool shouldSpringBack)
     : springsBack (shouldSpringBack),
-      strip (ImageLoader::load ("wheel_strip_png"))
+      strip ("wheel_strip_png")
 {
     store (juce::jlimit (minimum, maximum, (float) initialValue));
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -75,6 +74,6 @@ void WheelCnt::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDe
 void WheelCnt::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colours::black);
-    ControlPainting::drawFrame (g, strip, frame, frameWidth, frameWidth, frameHeight,
+    ControlPainting::drawFrame (g, strip.get(), frame, frameWidth, frameWidth, frameHeight,
                                 { 0, 0, scaled ((float) frameWidth), scaled ((float) frameHeight) });
 }

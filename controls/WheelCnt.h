@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageLoader.h"
 #include "ScalableControl.h"
 
 /** A pitch or modulation wheel, 0 to 127, drawn from a 35-frame film strip.
@@ -42,7 +43,7 @@ private:
 
     int frame = 0;
     juce::Rectangle<float> baseBounds { 0.0f, 120.0f, (float) frameWidth, (float) frameHeight };
-    juce::Image strip;
+    LazyImage strip;
     int pressY = 0, startValue = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WheelCnt)

@@ -1,5 +1,4 @@
 #include "LibrarianParts.h"
-#include "ImageLoader.h"
 #include "ParameterText.h"
 
 #include <algorithm>
@@ -58,14 +57,14 @@ void listenToChildren (juce::Component& parent, juce::ChangeListener& listener,
                 broadcaster->addChangeListener (&listener);
 }
 
-juce::Image panelPicture()
+LazyImage panelPicture()
 {
-    return ImageLoader::load ("bank_panel_png");
+    return LazyImage ("bank_panel_png");
 }
 
-void paintPanel (juce::Graphics& g, const juce::Image& picture)
+void paintPanel (juce::Graphics& g, const LazyImage& picture)
 {
     g.fillAll (juce::Colours::black);
-    g.drawImage (picture, 0, 0, panelWidth, panelHeight, 0, 0, panelWidth, panelHeight);
+    g.drawImage (picture.get(), 0, 0, panelWidth, panelHeight, 0, 0, panelWidth, panelHeight);
 }
 }

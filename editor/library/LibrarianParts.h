@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageLoader.h"
 #include "StsBut.h"
 #include "StsGrid.h"
 
@@ -43,8 +44,8 @@ namespace LibrarianParts
                            std::initializer_list<const juce::Component*> leftOut = {});
 
     /** The panels' picture; the same image for every panel. */
-    juce::Image panelPicture();
+    LazyImage panelPicture();
 
     /** Black behind the panel's picture. */
-    void paintPanel (juce::Graphics&, const juce::Image& picture);
+    void paintPanel (juce::Graphics&, const LazyImage& picture);
 }

@@ -1,6 +1,5 @@
 #include "StsGrid.h"
 #include "ControlPainting.h"
-#include "ImageLoader.h"
 #include "ParameterText.h"
 
 namespace
@@ -10,7 +9,7 @@ namespace
 
 StsGrid::StsGrid() : StsGrid (43, 25)
 {
-    trackImage = ImageLoader::load ("grid_track_png");
+    trackImage = LazyImage ("grid_track_png");
 }
 
 StsGrid::StsGrid (int thumbHeightToUse, int barWidthToUse)
@@ -21,8 +20,8 @@ StsGrid::StsGrid (int thumbHeightToUse, int barWidthToUse)
 
     setBufferedToImage (true);
     setWantsKeyboardFocus (true);
-    thumbImage = ImageLoader::load ("grid_thumb_png");
-    separatorImage = ImageLoader::load ("grid_separator_png");
+    thumbImage = LazyImage ("grid_thumb_png");
+    separatorImage = LazyImage ("grid_separator_png");
 }
 
 StsGrid::~StsGrid() = default;
@@ -293,7 +292,7 @@ void StsGrid::paintRow (juce::Graphics& g, int row, int y)
     const auto selected = row == selectedRow;
     const auto w = rowWidth();
 
-    g.drawImage (separatorImage, 0, y, w, 3, 0, 0, w, 3);
+    g.drawImage (separatorImage.get(), 0, y, w, 3, 0, 0, w, 3);
 
     if (selected && ! selectedFill.isTransparent())
     {
@@ -345,7 +344,7 @@ void StsGrid::paintScrollBar (juce::Graphics& g)
 void StsGrid::paintScroller (juce::Graphics& g, int x0, int barHeight)
 {
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x99));
-    g.drawImage (trackImage, x0, 0, 29, barHeight, 0, 0, 36, 325);
+    g.drawImage (trackImage.get(), x0, 0, 29, barHeight, 0, 0, 36, 325);
     drawThumb (g, 0xe6, barWidth, thumbHeight);
 }
 
@@ -353,6 +352,6 @@ void StsGrid::drawThumb (juce::Graphics& g, juce::uint8 alpha, int sourceWidth, 
 {
     // At the last row the thumb's top sits at the height minus the thumb.
     g.setColour (juce::Colours::black.withAlpha (alpha));
-    g.drawImage (thumbImage, barLeft() + barWidth / 18, (int) ((float) scrollValue / scrollRatio), barWidth, thumbHeight,
+    g.drawImage (thumbImage.get(), barLeft() + barWidth / 18, (int) ((float) scrollValue / scrollRatio), barWidth, thumbHeight,
                  0, 0, sourceWidth, sourceHeight);
 }

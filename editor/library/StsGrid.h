@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutoBank.h"
+#include "ImageLoader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -88,7 +89,7 @@ public:
 
     int thumbHeight = 43, barWidth = 25;
     int firstRow = 0;
-    juce::Image thumbImage, trackImage, separatorImage;
+    LazyImage thumbImage, trackImage, separatorImage;
 
     juce::Colour rowFill, selectedFill;
     juce::Colour numberColour, nameColour, categoryColour;

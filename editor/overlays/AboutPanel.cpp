@@ -1,13 +1,12 @@
 #include "AboutPanel.h"
 #include "ControlPainting.h"
-#include "ImageLoader.h"
 
 AboutPanel::AboutPanel (const juce::String& version, int closeDelayMs)
     : versionText (version)
 {
-    picture = ImageLoader::load ("about_picture_png");
-    creditLogo = ImageLoader::load ("about_credit_logo_png");
-    titleLogo = ImageLoader::load ("about_title_logo_png");
+    picture = LazyImage ("about_picture_png");
+    creditLogo = LazyImage ("about_credit_logo_png");
+    titleLogo = LazyImage ("about_title_logo_png");
 
     if (closeDelayMs > 0)
     {
@@ -54,14 +53,15 @@ void AboutPanel::paint (juce::Graphics& g)
     const auto fit = juce::jmin (1.0f, (float) getWidth() / (float) (x + faceRight), (float) getHeight() / (float) (y + faceBottom));
     g.addTransform (juce::AffineTransform::scale (fit));
 
-    g.drawImageAt (titleLogo, x - 300, y - 40);
-    g.drawImageAt (picture, x, y + 135);
+    g.drawImageAt (titleLogo.get(), x - 300, y - 40);
+    g.drawImageAt (picture.get(), x, y + 135);
 
     text ("Orvalen Korvex ", 0xff64ccea, 22.0f, juce::Font::bold, { x + 35, y + 385, 200, 30 });
     text ("Version " + versionText, 0xff64ccea, 16.0f, juce::Font::plain, { x + 40, y + 405, 200, 30 });
     text ("Free software under the GNU General Public License, version 3 or later.", 0xfffbfbfb, 15.0f,
           juce::Font::plain, { x, y + 486, 627, 30 });
 
-    g.drawImage (creditLogo, x + 355, y + 397, 272, 113, 0, 0, creditLogo.getWidth(), creditLogo.getHeight());
+    const auto& credit = creditLogo.get();
+    g.drawImage (credit, x + 355, y + 397, 272, 113, 0, 0, credit.getWidth(), credit.getHeight());
     text ("Developed by:", 0xffffffff, 15.0f, juce::Font::plain, { x + 366, y + 384, 200, 30 });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImageLoader.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The About box: the instrument's name, a picture of its panel, the version and
@@ -29,7 +31,7 @@ public:
     const juce::String versionText;
 
 private:
-    juce::Image picture, creditLogo, titleLogo;
+    LazyImage picture, creditLogo, titleLogo;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutPanel)
 };

@@ -45,9 +45,9 @@ void WriteSnd::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0x66000000));
 
     g.setColour (juce::Colours::black);
-    g.drawImage (background, 0, 0, panelWidth, panelHeight, 0, 0, panelWidth, panelHeight);
-    g.drawImage (background, 46, 40, 430, 40, 46, 15, 430, 30);
-    g.drawImage (background, 40, 76, 440, 40, 40, 40, 440, 40);
+    g.drawImage (background.get(), 0, 0, panelWidth, panelHeight, 0, 0, panelWidth, panelHeight);
+    g.drawImage (background.get(), 46, 40, 430, 40, 46, 15, 430, 30);
+    g.drawImage (background.get(), 40, 76, 440, 40, 40, 40, 440, 40);
 
     g.setColour (juce::Colour (0xfff0e8e8));
     g.setFont (ControlPainting::kitFont (13.0f, juce::Font::bold));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageLoader.h"
 #include "LCD_Comp.h"
 #include "ProgramRecord.h"
 #include "RenameCnt.h"
@@ -49,7 +50,7 @@ public:
 private:
     void closeRenameDialog();
 
-    juce::Image background;
+    LazyImage background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WriteSnd)
 };

@@ -1,6 +1,5 @@
 #include "AdvCont.h"
 #include "ControlPainting.h"
-#include "ImageLoader.h"
 #include "ParameterText.h"
 
 namespace
@@ -170,7 +169,7 @@ AdvCont::AdvCont()
     : filterEnvelope (std::make_unique<Envel>()),
       volumeEnvelope (std::make_unique<Envel>()),
       okButton (std::make_unique<StsBut> ("OK", okCommand, StsButStyle::textButtonWhite)),
-      background (ImageLoader::load ("advanced_panel_png"))
+      background ("advanced_panel_png")
 {
     filterEnvelope->envelopeId = 0;
     volumeEnvelope->envelopeId = 1;
@@ -240,7 +239,7 @@ void AdvCont::setValues (const ProgramRecord& values)
 void AdvCont::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colour (0xff000000));
-    g.drawImage (background, 0, 0, panelWidth, panelHeight, 0, 0, panelWidth, panelHeight);
+    g.drawImage (background.get(), 0, 0, panelWidth, panelHeight, 0, 0, panelWidth, panelHeight);
 
     for (const auto& groove : grooves)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Envel.h"
+#include "ImageLoader.h"
 #include "ProgramRecord.h"
 #include "StsBut.h"
 #include "StsCont.h"
@@ -42,7 +43,7 @@ public:
 private:
     void buildSettingControls();
 
-    juce::Image background;
+    LazyImage background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AdvCont)
 };

@@ -1,5 +1,4 @@
 #include "EditorPanel.h"
-#include "ImageLoader.h"
 #include "ParameterText.h"
 
 namespace
@@ -98,9 +97,9 @@ EditorPanel::EditorPanel()
       midiLed (std::make_unique<Midi_Led>()),
       touchPad (std::make_unique<TS_Class>()),
       touchReadout (std::make_unique<StsLabArr>()),
-      leftEdge (ImageLoader::load ("editor_edge_left_png")),
-      rightEdge (ImageLoader::load ("editor_edge_right_png")),
-      background (ImageLoader::load ("editor_panel_png"))
+      leftEdge ("editor_edge_left_png"),
+      rightEdge ("editor_edge_right_png"),
+      background ("editor_panel_png")
 {
     setBufferedToImage (true);
     setOpaque (true);
@@ -186,8 +185,11 @@ void EditorPanel::setZoom (float newZoom)
 
 void EditorPanel::paint (juce::Graphics& g)
 {
+    // The pictures' scaled edges leave the last column partly uncovered, and the
+    // buffered image of an opaque panel starts out uncleared.
+    g.fillAll (juce::Colours::black);
     g.setColour (juce::Colour (0xff000000));
-    g.drawImage (background, 0, 0, scaled (1505.0f), scaled (444.0f), 0, 0, 3010, 888);
-    g.drawImage (leftEdge, 0, 0, scaled (12.5f), scaled (443.5f), 0, 0, 25, 887);
-    g.drawImage (rightEdge, scaled (1492.0f), 0, scaled (12.5f), scaled (443.5f), 0, 0, 25, 887);
+    g.drawImage (background.get(), 0, 0, scaled (1505.0f), scaled (444.0f), 0, 0, 3010, 888);
+    g.drawImage (leftEdge.get(), 0, 0, scaled (12.5f), scaled (443.5f), 0, 0, 25, 887);
+    g.drawImage (rightEdge.get(), scaled (1492.0f), 0, scaled (12.5f), scaled (443.5f), 0, 0, 25, 887);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageLoader.h"
 #include "LCD_Comp.h"
 #include "Midi_Led.h"
 #include "ProgramRecord.h"
@@ -47,7 +48,7 @@ public:
 private:
     void buildEditorControls();
 
-    juce::Image leftEdge, rightEdge, background;
+    LazyImage leftEdge, rightEdge, background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorPanel)
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageLoader.h"
 #include "StsBut.h"
 
 /** What the bank panel and the library view have in common: the librarian's
@@ -22,7 +23,7 @@ protected:
     LibrarianPanel();
 
 private:
-    juce::Image background;
+    LazyImage background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibrarianPanel)
 };

@@ -1,6 +1,5 @@
 #include "AppBar.h"
 #include "ControlPainting.h"
-#include "ImageLoader.h"
 
 namespace
 {
@@ -27,7 +26,7 @@ AppBar::AppBar()
       lockButton (std::make_unique<StsBut> (juce::String(), ToolbarCommand::bank, StsButStyle::lockToggle)),
       channelLabel (std::make_unique<StsLabel>())
 {
-    background = ImageLoader::load ("toolbar_png");
+    background = LazyImage ("toolbar_png");
 
     lockButton->setup (lockX, lockY, 14, 20);
     lockButton->setTooltip ("Lock tool bar controls");
@@ -144,10 +143,10 @@ void AppBar::timerCallback()
 void AppBar::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff18191d));
-    g.drawImage (background, 0, 0, artworkWidth, height, 0, 0, artworkWidth, height);
+    g.drawImage (background.get(), 0, 0, artworkWidth, height, 0, 0, artworkWidth, height);
 
     if (getWidth() > artworkWidth)
-        g.drawImage (background, artworkRepeatX, 0, artworkWidth, height, 0, 0, artworkWidth, height);
+        g.drawImage (background.get(), artworkRepeatX, 0, artworkWidth, height, 0, 0, artworkWidth, height);
 
     if (statusText.isNotEmpty())
     {

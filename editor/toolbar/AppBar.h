@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageLoader.h"
 #include "StsBut.h"
 #include "StsLabel.h"
 
@@ -82,7 +83,7 @@ private:
     void showButtons (bool shouldBeVisible);
 
     juce::String statusText;
-    juce::Image background;
+    LazyImage background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppBar)
 };

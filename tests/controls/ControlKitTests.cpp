@@ -15,6 +15,37 @@ TEST (ImageLoader, EveryRequestForAPictureSharesOneDecodedImage)
     EXPECT_EQ (first.getPixelData(), second.getPixelData());
 }
 
+TEST (ImageLoader, KeepsEveryDecodedPictureWhenJucesImageCacheLetsGoOfUnusedImages)
+{
+    // A property lives with the decoded pixels, so it shows whether a later request
+    // gets the same picture or a fresh decode.
+    const juce::Identifier mark ("markedByTheTest");
+    ImageLoader::load ("about_title_logo_png").getProperties()->set (mark, true);
+
+    juce::ImageCache::releaseUnusedImages();
+
+    EXPECT_TRUE (ImageLoader::load ("about_title_logo_png").getProperties()->contains (mark));
+}
+
+TEST (ImageLoader, ALazyImageLoadsItsPictureOnlyWhenFirstAskedForIt)
+{
+    juce::StringArray requests;
+    ImageLoader::ScopedSubstitute recorder ([&] (const juce::String& name)
+                                            {
+                                                requests.add (name);
+                                                return juce::Image();
+                                            });
+
+    const LazyImage picture ("knob_strip_png");
+    EXPECT_TRUE (requests.isEmpty());
+
+    EXPECT_EQ (picture.get().getWidth(), 3419);
+    EXPECT_EQ (picture.get().getWidth(), 3419);
+    EXPECT_EQ (requests, juce::StringArray ("knob_strip_png")) << "loaded once, then held";
+
+    EXPECT_FALSE (LazyImage().get().isValid()) << "no name, no picture";
+}
+
 TEST (ImageLoader, AnUnknownNameGivesNoPicture)
 {
     EXPECT_FALSE (ImageLoader::load ("no_such_picture_png").isValid());

@@ -161,3 +161,34 @@ TEST (EditorPanel, ScalesItsChildrenByTruncationAndKeepsTheReadOutWidth)
         EXPECT_FLOAT_EQ (panel.touchReadout->fontHeight, 12.0f * c.zoom);
     }
 }
+
+TEST (EditorPanel, PaintsEveryPixelOfItsAreaWhateverLiesBeneath)
+{
+    // The panel is opaque and buffered: JUCE starts its buffer uncleared.
+    EditorPanel panel;
+
+    for (const auto zoom : { 1.0f, 0.85f, 0.65f })
+    {
+        panel.setZoom (zoom);
+        panel.setSize ((int) (1505.0f * zoom), (int) (444.0f * zoom));
+
+        const auto paintOver = [&panel] (juce::Colour beneath)
+        {
+            juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
+            juce::Graphics g (image);
+            g.fillAll (beneath);
+            panel.paint (g);
+            return image;
+        };
+
+        const auto overMagenta = paintOver (juce::Colours::magenta);
+        const auto overLime = paintOver (juce::Colours::lime);
+        int differing = 0;
+
+        for (int y = 0; y < overMagenta.getHeight(); ++y)
+            for (int x = 0; x < overMagenta.getWidth(); ++x)
+                differing += overMagenta.getPixelAt (x, y) != overLime.getPixelAt (x, y) ? 1 : 0;
+
+        EXPECT_EQ (differing, 0) << "zoom " << zoom;
+    }
+}

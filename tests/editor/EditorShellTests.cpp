@@ -1,9 +1,13 @@
 #include "ComponentDriver.h"
+#include "ImageLoader.h"
 #include "KorvexAudioProcessor.h"
 #include "KorvexAudioProcessorEditor.h"
 #include "MainComp.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 namespace
 {
@@ -48,6 +52,49 @@ TEST (EditorShell, TheFirstEditorTakesItsSizeFromTheMainDisplay)
 
     EXPECT_EQ (openEditor (processor)->getBounds(), expected);
     EXPECT_EQ (juce::Point<int> (processor.editorWidth, processor.editorHeight), expected.getBottomRight());
+}
+
+TEST (EditorShell, AsksForThePicturesOfWhatItShowsWhenItFirstDrawsThem)
+{
+    std::set<juce::String> requested;
+    ImageLoader::ScopedSubstitute recorder ([&] (const juce::String& name)
+                                            {
+                                                requested.insert (name);
+                                                return juce::Image();
+                                            });
+
+    const auto requestedAll = [&requested] (std::initializer_list<const char*> names)
+    {
+        return std::all_of (names.begin(), names.end(), [&] (const char* n) { return requested.count (n) == 1; });
+    };
+
+    const auto requestedAny = [&requested] (std::initializer_list<const char*> names)
+    {
+        return std::any_of (names.begin(), names.end(), [&] (const char* n) { return requested.count (n) == 1; });
+    };
+
+    KorvexAudioProcessor processor;
+    processor.editorWidth = 1505;
+    processor.editorHeight = 739;
+    auto editor = openEditor (processor);
+    EXPECT_TRUE (requested.empty()) << "opening decodes nothing before the first paint";
+
+    ComponentDriver::snapshot (*editor);
+    EXPECT_TRUE (requestedAll ({ "toolbar_png", "editor_panel_png", "editor_edge_left_png", "knob_strip_png",
+                                 "program_display_png", "keyboard_panel_png", "white_key_png", "wheel_strip_png",
+                                 "about_picture_png" }))
+        << "the panels and the start-up About box on screen";
+    EXPECT_FALSE (requestedAny ({ "advanced_panel_png", "envelope_background_png", "bank_panel_png", "grid_track_png",
+                                  "check_box_empty_png", "slider_bar_png" }))
+        << "nothing of the hidden panels and the closed overlays";
+
+    requested.clear();
+    ComponentDriver::snapshot (*editor);
+    EXPECT_TRUE (requested.empty()) << "every control keeps what it was given";
+
+    editor->getMainComp()->showPanel (PanelId::advancedPanel, true);
+    ComponentDriver::snapshot (*editor);
+    EXPECT_TRUE (requestedAll ({ "advanced_panel_png", "envelope_background_png" }));
 }
 
 TEST (EditorShell, TakesTheCommandsTheProcessorLeavesForIt)

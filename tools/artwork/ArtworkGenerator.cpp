@@ -1,4 +1,5 @@
 #include "PictureTable.h"
+#include "PngWriter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -23,15 +24,11 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    juce::PNGImageFormat png;
-
     for (const auto& spec : artwork::pictureTable())
     {
         const auto file = folder.getChildFile (spec.fileName);
-        file.deleteFile();
 
-        juce::FileOutputStream stream (file);
-        if (! stream.openedOk() || ! png.writeImageToStream (artwork::renderPicture (spec), stream))
+        if (! artwork::writePng (artwork::renderPicture (spec), file))
         {
             std::cerr << "cannot write " << file.getFullPathName() << "\n";
             return 1;

@@ -2,7 +2,8 @@
 
 namespace
 {
-    /** As little as a JUCE plug-in can be: 315 parameters, stereo in and out, no editor. */
+    /** As little as a JUCE plug-in can be: 315 parameters, stereo in and out, and
+        JUCE's generic editor. */
     class MinimalProcessor final : public juce::AudioProcessor
     {
     public:
@@ -22,8 +23,8 @@ namespace
         double getTailLengthSeconds() const override                        { return 0.0; }
         bool acceptsMidi() const override                                   { return true; }
         bool producesMidi() const override                                  { return true; }
-        juce::AudioProcessorEditor* createEditor() override                 { return nullptr; }
-        bool hasEditor() const override                                     { return false; }
+        juce::AudioProcessorEditor* createEditor() override                 { return new juce::GenericAudioProcessorEditor (*this); }
+        bool hasEditor() const override                                     { return true; }
         int getNumPrograms() override                                       { return 1; }
         int getCurrentProgram() override                                    { return 0; }
         void setCurrentProgram (int) override                               {}

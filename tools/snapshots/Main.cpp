@@ -1,7 +1,9 @@
 // Renders the editor, its overlays, the tool bar and a sheet of every control to
-// PNG files in the folder given on the command line, without a display.
+// PNG files in the folder given on the command line, without a display; or
+// compares two such folders pixel by pixel.
 
 #include "ControlSheet.h"
+#include "SnapshotComparison.h"
 
 #include "KorvexAudioProcessor.h"
 #include "KorvexAudioProcessorEditor.h"
@@ -99,13 +101,22 @@ void showConnectionCheckFace (MainComp& hub)
 
 int main (int argc, char** argv)
 {
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+
+    if (argc == 4 && juce::String (argv[1]) == "--compare")
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        return compareSnapshots (cwd.getChildFile (argv[2]), cwd.getChildFile (argv[3])) ? 0 : 1;
+    }
+
     if (argc != 2)
     {
-        std::cerr << "usage: korvex_snapshots OUTPUT_FOLDER" << std::endl;
+        std::cerr << "usage: korvex_snapshots OUTPUT_FOLDER\n"
+                     "       korvex_snapshots --compare BEFORE_FOLDER AFTER_FOLDER" << std::endl;
         return 2;
     }
 
-    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    const auto folder = cwd.getChildFile (argv[1]);
 
     if (! folder.createDirectory())
     {
