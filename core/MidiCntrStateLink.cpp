@@ -369,8 +369,7 @@ void MidiCntrState::sendParameterToSynth (int valueIndex, int value)
             add (touchController, value);
     }
 
-    if (numBytes > 0)
-        ports->sendControllerBytes (midiChannel, { bytes.data(), numBytes }, getOutputDelayMs(), (int) sampleRate.load());
+    ports->sendControllerBytes (midiChannel, bytes.data(), (int) numBytes, getOutputDelayMs());
 }
 
 void MidiCntrState::sendPerformanceParameter (int hostIndex, int value)

@@ -27,7 +27,6 @@ namespace
 namespace AllocationCounter
 {
     void countOnThisThread (bool shouldCount) noexcept   { ::countOnThisThread = shouldCount; }
-    bool isCountingOnThisThread() noexcept               { return ::countOnThisThread; }
     long getCount() noexcept                             { return counted.load(); }
 }
 

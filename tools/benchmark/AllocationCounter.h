@@ -7,6 +7,5 @@
 namespace AllocationCounter
 {
     void countOnThisThread (bool shouldCount) noexcept;
-    bool isCountingOnThisThread() noexcept;
     long getCount() noexcept;
 }

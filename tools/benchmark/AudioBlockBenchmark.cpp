@@ -1,6 +1,6 @@
 // Measures the processor's audio block with its MIDI ports on virtual devices. Three
 // tables: per scenario, sample rate and block size, the time per block and the heap
-// allocations and MIDI output queueing done on the audio thread (blocks back to back
+// allocations made on the audio thread (blocks back to back
 // first, then in real time as from a host, on a thread at real-time priority where the
 // system grants it; with an editor open, the blocks run on a thread of their own while the
 // main thread serves the editor's messages, as in a host); the clock's own cost per block;
@@ -26,63 +26,6 @@
 namespace
 {
     using Clock = std::chrono::steady_clock;
-
-    /** The virtual devices, counting the MIDI output queueing done on the audio thread:
-        the queueing of JUCE's own output allocates a node per message and takes a lock. */
-    class QueueCountingDevices final : public MidiDeviceLayer
-    {
-    public:
-        explicit QueueCountingDevices (VirtualMidiDevices& d) : devices (d) {}
-
-        double getMillisecondCounterHiRes() override                       { return devices.getMillisecondCounterHiRes(); }
-        juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override    { return devices.getAvailableInputs(); }
-        juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override   { return devices.getAvailableOutputs(); }
-
-        std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) override
-        {
-            return devices.openInput (identifier, callback);
-        }
-
-        std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) override
-        {
-            auto output = devices.openOutput (identifier);
-            return output != nullptr ? std::make_unique<Output> (std::move (output), *this) : nullptr;
-        }
-
-        /** Queueing calls made on the audio thread so far, and the allocations they made. */
-        std::atomic<long> audioThreadQueueings { 0 }, audioThreadQueueingAllocations { 0 };
-
-    private:
-        class Output final : public MidiOutputPort
-        {
-        public:
-            Output (std::unique_ptr<MidiOutputPort> o, QueueCountingDevices& d) : output (std::move (o)), owner (d) {}
-
-            void startBackgroundThread() override     { output->startBackgroundThread(); }
-            void stopBackgroundThread() override      { output->stopBackgroundThread(); }
-            void clearAllPendingMessages() override   { output->clearAllPendingMessages(); }
-            void sendNow (const juce::uint8* data, int numBytes) override   { output->sendNow (data, numBytes); }
-
-            void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double sampleRate) override
-            {
-                const auto onAudioThread = AllocationCounter::isCountingOnThisThread();
-                const auto before = AllocationCounter::getCount();
-                output->sendBlockOfMessages (buffer, startMs, sampleRate);
-
-                if (onAudioThread)
-                {
-                    ++owner.audioThreadQueueings;
-                    owner.audioThreadQueueingAllocations += AllocationCounter::getCount() - before;
-                }
-            }
-
-        private:
-            std::unique_ptr<MidiOutputPort> output;
-            QueueCountingDevices& owner;
-        };
-
-        VirtualMidiDevices& devices;
-    };
 
     /** Runs the calling thread at real-time priority, as hosts run their audio thread,
         while it exists; where the system refuses, the thread stays as it was. */
@@ -133,9 +76,9 @@ namespace
     {
         int numBlocks = 0;
         double backToBackMedianUs = 0, medianUs = 0, p99Us = 0, maxUs = 0;
-        double allocationsPerBlock = 0, queueingsPerBlock = 0, queueingAllocationsPerBlock = 0;
+        double allocationsPerBlock = 0;
         long messagesSent = 0;
-        int blocksDropped = 0;
+        int messagesDropped = 0;
         bool realTime = false;
     };
 
@@ -165,12 +108,11 @@ namespace
         VirtualMidiDevices devices;
         devices.inputs.add ({ "Benchmark In", "in" });
         devices.outputs.add ({ "Benchmark Out", "out" });
-        QueueCountingDevices countingDevices (devices);
 
         std::atomic<long> messagesSent { 0 };
         devices.connectReceiver ("out", [&] (const WireMessage&) { ++messagesSent; });
 
-        KorvexAudioProcessor processor (countingDevices);
+        KorvexAudioProcessor processor (devices);
         auto& model = processor.getModel();
         model.selectInputPort (1);
         model.selectOutputPort (1);
@@ -221,7 +163,7 @@ namespace
         std::vector<double> times, backToBackTimes;
         times.reserve ((size_t) numBlocks);
         backToBackTimes.reserve ((size_t) backToBackBlocks);
-        long allocations = 0, queueings = 0, queueingAllocations = 0;
+        long allocations = 0;
         double nextBlockMs = 0.0;
         bool realTime = false;
 
@@ -250,8 +192,6 @@ namespace
                 }
 
                 const auto allocationsBefore = AllocationCounter::getCount();
-                const auto queueingsBefore = countingDevices.audioThreadQueueings.load();
-                const auto queueingAllocationsBefore = countingDevices.audioThreadQueueingAllocations.load();
                 AllocationCounter::countOnThisThread (true);
                 const auto start = Clock::now();
                 processor.processBlock (audio, midi);
@@ -267,8 +207,6 @@ namespace
                 {
                     times.push_back (blockUs);
                     allocations += AllocationCounter::getCount() - allocationsBefore;
-                    queueings += countingDevices.audioThreadQueueings.load() - queueingsBefore;
-                    queueingAllocations += countingDevices.audioThreadQueueingAllocations.load() - queueingAllocationsBefore;
                     nextBlockMs += blockMs;
                 }
 
@@ -313,10 +251,8 @@ namespace
         result.medianUs = percentile (times, 0.5);
         result.backToBackMedianUs = percentile (backToBackTimes, 0.5);
         result.allocationsPerBlock = (double) allocations / numBlocks;
-        result.queueingsPerBlock = (double) queueings / numBlocks;
-        result.queueingAllocationsPerBlock = (double) queueingAllocations / numBlocks;
         result.messagesSent = messagesSent;
-        result.blocksDropped = model.getPorts().getNumAudioBlocksDropped();
+        result.messagesDropped = model.getPorts().getNumMessagesDropped();
 
         devices.connectReceiver ("out", {});
         return result;
@@ -325,11 +261,10 @@ namespace
     void printBlockTimes()
     {
         std::printf ("The audio block. Hot: the median over 200 blocks back to back; the other times for blocks in\n"
-                     "real time. On the audio thread, per block: heap allocations (all of them), MIDI output queueing\n"
-                     "calls and their allocations. Sent: the messages that reached the synthesizer's port; dropped: the\n"
-                     "blocks whose messages found the outbox full.\n\n");
-        std::printf ("%-20s %7s %5s %6s %8s %9s %9s %9s %8s %8s %8s %7s %7s\n", "scenario", "rate", "block", "blocks",
-                     "hot us", "median us", "p99 us", "max us", "allocs", "queued", "q.alloc", "sent", "dropped");
+                     "real time. Allocs: heap allocations on the audio thread per block. Sent: the messages that reached\n"
+                     "the synthesizer's port; dropped: the messages that found the outbox full.\n\n");
+        std::printf ("%-20s %7s %5s %6s %8s %9s %9s %9s %8s %7s %7s\n", "scenario", "rate", "block", "blocks",
+                     "hot us", "median us", "p99 us", "max us", "allocs", "sent", "dropped");
 
         for (const auto& scenario : scenarios)
         {
@@ -343,10 +278,10 @@ namespace
                         continue;
 
                     const auto r = run (scenario, rate, blockSize);
-                    std::printf ("%-20s %7.0f %5d %6d %8.2f %9.2f %9.2f %9.2f %8.3f %8.3f %8.3f %7ld %7d%s\n",
+                    std::printf ("%-20s %7.0f %5d %6d %8.2f %9.2f %9.2f %9.2f %8.3f %7ld %7d%s\n",
                                  scenario.name, rate, blockSize, r.numBlocks, r.backToBackMedianUs, r.medianUs, r.p99Us, r.maxUs,
-                                 r.allocationsPerBlock, r.queueingsPerBlock, r.queueingAllocationsPerBlock, r.messagesSent,
-                                 r.blocksDropped, r.realTime ? "" : " (not at real-time priority)");
+                                 r.allocationsPerBlock, r.messagesSent, r.messagesDropped,
+                                 r.realTime ? "" : " (not at real-time priority)");
                     std::fflush (stdout);
                 }
         }
