@@ -142,16 +142,21 @@ void AutoBank::setEditBufferName (const juce::String& name)
 }
 
 //==============================================================================
-ProgramRecord AutoBank::readSlot (int slot) const
+AutoBank::ProgramValues AutoBank::readValues (int slot) const noexcept
 {
-    ProgramRecord record;
-    record.ensureStorageAllocated (ProgramLayout::numValues);
+    ProgramValues values {};
     const auto* bytes = bankImage.data() + slotOffset (slot);
 
-    for (int i = 0; i < ProgramLayout::numValues; ++i)
-        record.add ((juce::int16) (bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = (juce::int16) (bytes[2 * i] | (bytes[2 * i + 1] << 8));
 
-    return record;
+    return values;
+}
+
+ProgramRecord AutoBank::readSlot (int slot) const
+{
+    const auto values = readValues (slot);
+    return ProgramRecord (values.data(), (int) values.size());
 }
 
 void AutoBank::writeSlot (int slot, const ProgramRecord& record)
@@ -164,6 +169,21 @@ void AutoBank::writeSlot (int slot, const ProgramRecord& record)
         bytes[2 * i]     = (juce::uint8) (value & 0xff);
         bytes[2 * i + 1] = (juce::uint8) (value >> 8);
     }
+}
+
+AutoBank::ProgramValues AutoBank::getProgramValues (int slot) const noexcept
+{
+    if (! isSlot (slot))
+        return {};
+
+    const juce::SpinLock::ScopedLockType sl (lock);
+    return readValues (slot);
+}
+
+void AutoBank::setEditValues (const ProgramValues& values) noexcept
+{
+    const juce::SpinLock::ScopedLockType sl (lock);
+    editValues = values;
 }
 
 ProgramRecord AutoBank::getProgram (int slot) const
@@ -310,10 +330,7 @@ void AutoBank::initialiseBank()
         for (int slot = 1; slot < ProgramLayout::programsPerBank; ++slot)
             std::memcpy (bankImage.data() + slotOffset (slot), bankImage.data(), (size_t) ProgramLayout::recordBytes);
 
-        const auto defaultProgram = readSlot (0);
-
-        for (int i = 0; i < ProgramLayout::numValues; ++i)
-            editValues[(size_t) i] = defaultProgram.getUnchecked (i);
+        editValues = readValues (0);
     });
 }
 

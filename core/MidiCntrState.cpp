@@ -631,7 +631,7 @@ void MidiCntrState::selectProgram (int bank, int program, bool send, bool notify
 
     currentBank = bank;
     currentProgram = program;
-    editHolder->setEditProgram (source->getProgram (program));
+    editHolder->setEditValues (source->getProgramValues (program));
     postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferReloaded, 0));
     sendProgramSelect (midiChannel, bank, program, send, notifyHost);
 }
