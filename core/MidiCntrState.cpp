@@ -371,6 +371,11 @@ void MidiCntrState::postHostNoteOff (int channel, int note)
         postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::hostNoteOff, channel, note));
 }
 
+bool MidiCntrState::isMessageOrMidiInputThread() const noexcept
+{
+    return juce::MessageManager::existsAndIsCurrentThread() || juce::Thread::getCurrentThreadId() == midiInputThread.load();
+}
+
 juce::Array<juce::int32> MidiCntrState::takeEvents()
 {
     const juce::ScopedLock sl (lock);

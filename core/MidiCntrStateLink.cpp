@@ -76,6 +76,8 @@ namespace
 //==============================================================================
 void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
 {
+    midiInputThread = juce::Thread::getCurrentThreadId();
+
     const auto* raw = message.getRawData();
     const auto size = message.getRawDataSize();
 

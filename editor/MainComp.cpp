@@ -14,6 +14,7 @@ MainComp::~MainComp()
 {
     // First: a posting thread must never reach a hub half taken apart.
     model.removeListener (this);
+    stopTimer();
 
     // The host loads its programs again once the dialog is gone.
     if (hostSlotDialog != nullptr)
@@ -67,6 +68,7 @@ void MainComp::createChildren()
     showStartupAbout();
 
     model.addListener (this);
+    startTimer (quietEventsIntervalMs);
 
     // A check that an earlier editor showed is not shown again by this one.
     if (model.settingsMissing && ! model.synthAnswered)
