@@ -1,9 +1,10 @@
 // Measures the processor's audio block with its MIDI ports on virtual devices. Three
 // tables: per scenario, sample rate and block size, the time per block and the heap
-// allocations made on the audio thread (blocks back to back
-// first, then in real time as from a host, on a thread at real-time priority where the
-// system grants it; with an editor open, the blocks run on a thread of their own while the
-// main thread serves the editor's messages, as in a host); the clock's own cost per block;
+// allocations made on the audio thread (blocks back to back first, then in real time as
+// from a host, on a thread at real-time priority where the system grants it; with an
+// editor open, the blocks run on a thread of their own while the main thread serves the
+// editor's messages, as in a host; the host's automation calls setParameter on the audio
+// thread before each block, as Ardour's does, and is counted with it); the clock's own cost per block;
 // and how the clock lies against the host over five minutes, every clock compared with the
 // sample at which the song reaches its point of the grid. Run it by hand: it is built with
 // the tests but not run by them.
@@ -55,21 +56,27 @@ namespace
     struct Scenario
     {
         const char* name;
-        double bpm;        // 0: transport stopped
-        bool hostEvents;   // 64 host MIDI events in every block
-        bool midiInput;    // the synthesizer sends 2000 messages/s, drained meanwhile
-        bool editor;       // an editor is open: the blocks run on a thread of their own,
-                           // and the events they post wake the message thread
+        double bpm;           // 0: transport stopped
+        bool hostEvents;      // 64 host MIDI events in every block
+        bool programChange;   // a host program change in every block
+        bool automation;      // a sound parameter, the modulation wheel and pitch bend set before every block
+        bool midiInput;       // the synthesizer sends 2000 messages/s, drained meanwhile
+        bool editor;          // an editor is open: the blocks run on a thread of their own,
+                              // and the events they post reach the message thread
     };
 
     const Scenario scenarios[] =
     {
-        { "idle",               0.0,   false, false, false },
-        { "clock 120 BPM loop", 120.0, false, false, false },
-        { "clock 300 BPM loop", 300.0, false, false, false },
-        { "clock + 64 events",  120.0, true,  false, false },
-        { "MIDI input 2000/s",  0.0,   false, true,  false },
-        { "64 events + editor", 120.0, true,  false, true },
+        { "idle",                  0.0,   false, false, false, false, false },
+        { "clock 120 BPM loop",    120.0, false, false, false, false, false },
+        { "clock 300 BPM loop",    300.0, false, false, false, false, false },
+        { "clock + 64 events",     120.0, true,  false, false, false, false },
+        { "MIDI input 2000/s",     0.0,   false, false, false, true,  false },
+        { "64 events + editor",    120.0, true,  false, false, false, true },
+        { "program change",        120.0, false, true,  false, false, false },
+        { "program ch. + editor",  120.0, false, true,  false, false, true },
+        { "automation",            120.0, false, false, true,  false, false },
+        { "automation + editor",   120.0, false, false, true,  false, true },
     };
 
     struct Result
@@ -81,6 +88,15 @@ namespace
         int messagesDropped = 0;
         bool realTime = false;
     };
+
+    /** What a host's automation sets before a block: values that change every block. */
+    void automate (KorvexAudioProcessor& processor, int blockNumber)
+    {
+        const auto step = (float) (blockNumber & 63) / 127.0f;
+        processor.setParameter (15, step * 2.0f);
+        processor.setParameter (HostParameter::modWheel, step);
+        processor.setParameter (HostParameter::pitchBend, step);
+    }
 
     double percentile (std::vector<double> values, double fraction)
     {
@@ -179,6 +195,9 @@ namespace
                 if (scenario.hostEvents)
                     addHostEvents (midi, blockSize, block);
 
+                if (scenario.programChange)
+                    midi.addEvent (juce::MidiMessage::programChange (1, block & 127), blockSize / 2);
+
                 // The wait sleeps, then spins its last stretch: a thread at real-time priority
                 // that never sleeps is held up by the system for tens of milliseconds every second.
                 if (block == 0)
@@ -194,6 +213,10 @@ namespace
                 const auto allocationsBefore = AllocationCounter::getCount();
                 AllocationCounter::countOnThisThread (true);
                 const auto start = Clock::now();
+
+                if (scenario.automation)
+                    automate (processor, block);
+
                 processor.processBlock (audio, midi);
                 const auto end = Clock::now();
                 AllocationCounter::countOnThisThread (false);
@@ -261,8 +284,9 @@ namespace
     void printBlockTimes()
     {
         std::printf ("The audio block. Hot: the median over 200 blocks back to back; the other times for blocks in\n"
-                     "real time. Allocs: heap allocations on the audio thread per block. Sent: the messages that reached\n"
-                     "the synthesizer's port; dropped: the messages that found the outbox full.\n\n");
+                     "real time, the host's automation before them included. Allocs: heap allocations on the audio\n"
+                     "thread per block. Sent: the messages that reached the synthesizer's port; dropped: the messages\n"
+                     "that found the outbox full.\n\n");
         std::printf ("%-20s %7s %5s %6s %8s %9s %9s %9s %8s %7s %7s\n", "scenario", "rate", "block", "blocks",
                      "hot us", "median us", "p99 us", "max us", "allocs", "sent", "dropped");
 
