@@ -99,18 +99,12 @@ ProgramRecord AutoBank::getEditProgram() const
 
 void AutoBank::setEditProgram (const ProgramRecord& record)
 {
-    const juce::SpinLock::ScopedLockType sl (lock);
-    auto changed = false;
+    ProgramValues values;
 
     for (int i = 0; i < ProgramLayout::numValues; ++i)
-    {
-        const auto value = (juce::int16) ProgramLayout::valueAt (record, i);
-        changed = changed || editValues[(size_t) i] != value;
-        editValues[(size_t) i] = value;
-    }
+        values[(size_t) i] = (juce::int16) ProgramLayout::valueAt (record, i);
 
-    if (changed)
-        ++editLoads;
+    setEditValues (values);
 }
 
 juce::uint32 AutoBank::getEditLoadCount() const
@@ -156,16 +150,21 @@ void AutoBank::setEditBufferName (const juce::String& name)
 }
 
 //==============================================================================
-ProgramRecord AutoBank::readSlot (int slot) const
+AutoBank::ProgramValues AutoBank::readValues (int slot) const noexcept
 {
-    ProgramRecord record;
-    record.ensureStorageAllocated (ProgramLayout::numValues);
+    ProgramValues values {};
     const auto* bytes = bankImage.data() + slotOffset (slot);
 
-    for (int i = 0; i < ProgramLayout::numValues; ++i)
-        record.add ((juce::int16) (bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = (juce::int16) (bytes[2 * i] | (bytes[2 * i + 1] << 8));
 
-    return record;
+    return values;
+}
+
+ProgramRecord AutoBank::readSlot (int slot) const
+{
+    const auto values = readValues (slot);
+    return ProgramRecord (values.data(), (int) values.size());
 }
 
 void AutoBank::writeSlot (int slot, const ProgramRecord& record)
@@ -177,6 +176,26 @@ void AutoBank::writeSlot (int slot, const ProgramRecord& record)
         const auto value = (juce::uint16) ProgramLayout::valueAt (record, i);
         bytes[2 * i]     = (juce::uint8) (value & 0xff);
         bytes[2 * i + 1] = (juce::uint8) (value >> 8);
+    }
+}
+
+AutoBank::ProgramValues AutoBank::getProgramValues (int slot) const noexcept
+{
+    if (! isSlot (slot))
+        return {};
+
+    const juce::SpinLock::ScopedLockType sl (lock);
+    return readValues (slot);
+}
+
+void AutoBank::setEditValues (const ProgramValues& values) noexcept
+{
+    const juce::SpinLock::ScopedLockType sl (lock);
+
+    if (editValues != values)
+    {
+        editValues = values;
+        ++editLoads;
     }
 }
 
@@ -324,10 +343,7 @@ void AutoBank::initialiseBank()
         for (int slot = 1; slot < ProgramLayout::programsPerBank; ++slot)
             std::memcpy (bankImage.data() + slotOffset (slot), bankImage.data(), (size_t) ProgramLayout::recordBytes);
 
-        const auto defaultProgram = readSlot (0);
-
-        for (int i = 0; i < ProgramLayout::numValues; ++i)
-            editValues[(size_t) i] = defaultProgram.getUnchecked (i);
+        editValues = readValues (0);
     });
 }
 

@@ -46,6 +46,14 @@ public:
         selected, a dump, a file); changes to single values do not count. */
     juce::uint32 getEditLoadCount() const;
 
+    /** A program's values held without the heap. */
+    using ProgramValues = std::array<juce::int16, ProgramLayout::numValues>;
+
+    /** For the threads that must not allocate: a slot's values, all 0 for a slot
+        outside 0..127, and the edit array set from such values. */
+    ProgramValues getProgramValues (int slot) const noexcept;
+    void setEditValues (const ProgramValues& values) noexcept;
+
     // Slots
     ProgramRecord getProgram (int slot) const;
     void storeProgram (int slot, const ProgramRecord& record);
@@ -109,6 +117,7 @@ private:
     }
 
     static bool isSlot (int slot) noexcept   { return juce::isPositiveAndBelow (slot, ProgramLayout::programsPerBank); }
+    ProgramValues readValues (int slot) const noexcept;   // lock held
     ProgramRecord readSlot (int slot) const;             // lock held
     void writeSlot (int slot, const ProgramRecord& record);   // lock held
 

@@ -66,23 +66,15 @@ namespace
         std::unique_ptr<juce::MidiInput> input;
     };
 
+    /** JUCE's output, written to at once: its own sending thread is never started, for it
+        drops whatever it gets to more than 200 ms late. */
     class JuceOutputPort final : public MidiOutputPort
     {
     public:
         explicit JuceOutputPort (std::unique_ptr<juce::MidiOutput> out) : output (std::move (out)) {}
 
-        void startBackgroundThread() override     { output->startBackgroundThread(); }
-        void stopBackgroundThread() override      { output->stopBackgroundThread(); }
-        void clearAllPendingMessages() override   { output->clearAllPendingMessages(); }
-
-        void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double sampleRate) override
+        void sendNow (const juce::uint8* data, int numBytes, const MidiWriteTiming&) override
         {
-            output->sendBlockOfMessages (buffer, startMs, sampleRate);
-        }
-
-        void sendNow (const juce::uint8* data, int numBytes) override
-        {
-            const juce::ScopedLock sl (joinerLock);
             const auto message = joiner.add (data, numBytes);
 
             if (! message.isEmpty())
@@ -91,8 +83,7 @@ namespace
 
     private:
         std::unique_ptr<juce::MidiOutput> output;
-        juce::CriticalSection joinerLock;
-        SysexPieceJoiner joiner;
+        SysexPieceJoiner joiner;   // one writer at a time, as for every output of the layer
     };
 }
 

@@ -196,6 +196,9 @@ void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         const juce::ScopedLock sl (clock->lock);
         auto& generator = clock->generator;
 
+        if (model.getPorts().takeClockResendRequest())
+            generator.resendPosition();
+
         generator.generate (position, synthMidi, numSamples, model.sampleRate);
 
         if (! synthMidi.isEmpty())

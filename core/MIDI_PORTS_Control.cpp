@@ -10,8 +10,6 @@ namespace
 
     juce::uint8 dataByte (int value) noexcept       { return (juce::uint8) (value & 0x7f); }
 
-    constexpr double immediateRate = 1000.0;   // with every event at sample 0, any rate will do
-
     juce::StringArray namesOf (const juce::ReferenceCountedArray<MidiDeviceListEntry>& list)
     {
         juce::StringArray names;
@@ -24,10 +22,6 @@ namespace
 }
 
 MIDI_PORTS_Control::MIDI_PORTS_Control (MidiDeviceLayer& deviceLayer) : devices (deviceLayer) {}
-
-// Immediate sends are stamped to the whole millisecond, delayed ones finer.
-double MIDI_PORTS_Control::immediateStartMs() const        { return std::floor (devices.getMillisecondCounterHiRes()); }
-double MIDI_PORTS_Control::delayedStartMs (int delayMs) const  { return devices.getMillisecondCounterHiRes() + delayMs; }
 
 MIDI_PORTS_Control::~MIDI_PORTS_Control()
 {
@@ -44,6 +38,7 @@ MIDI_PORTS_Control::~MIDI_PORTS_Control()
         released.swapWith (outputDevices);
     }
 
+    outbox.stop();
     released.clear();
     inputDevices.clear();
 }
@@ -89,6 +84,8 @@ void MIDI_PORTS_Control::updateDeviceList (bool isInput)
         rebuilt.add (entry != nullptr ? entry : MidiDeviceListEntry::Ptr (new MidiDeviceListEntry (info)));
     }
 
+    bool outputGone = false;
+
     {
         // The selection keeps naming the same device, so no sender can reach an
         // entry it did not choose; a device that went away closes the selection.
@@ -103,9 +100,12 @@ void MIDI_PORTS_Control::updateDeviceList (bool isInput)
             if (isInput)
                 inputOpen = false;
             else
-                outputOpen = false;
+                outputGone = outputOpen.exchange (false);
         }
     }
+
+    if (outputGone)
+        outbox.stop();
 
     // The entries that were not carried over close their ports here, outside the lock.
 }
@@ -139,12 +139,12 @@ void MIDI_PORTS_Control::openDevice (bool isInput, int index, juce::MidiInputCal
     std::shared_ptr<MidiOutputPort> opened;
 
     if (entry != nullptr)
-    {
         opened = devices.openOutput (entry->deviceInfo.identifier);
 
-        if (opened != nullptr)
-            opened->startBackgroundThread();
-    }
+    // The outbox writes to the new port before any sender can post for it, taking
+    // along what waits for the port it replaces.
+    if (opened != nullptr)
+        outbox.start (opened);
 
     std::shared_ptr<MidiOutputPort> replaced;
 
@@ -165,7 +165,10 @@ void MIDI_PORTS_Control::openDevice (bool isInput, int index, juce::MidiInputCal
         }
     }
 
-    // The replaced port (its sending thread stopped) is destroyed here, outside the lock.
+    if (opened == nullptr)
+        outbox.stop();
+
+    // The replaced port is destroyed here, outside the lock.
 }
 
 void MIDI_PORTS_Control::openDevice (bool isInput, const PortName& port, juce::MidiInputCallback* callback)
@@ -202,14 +205,20 @@ void MIDI_PORTS_Control::closeDevice (bool isInput, int index)
     }
 
     std::shared_ptr<MidiOutputPort> closed;
+    bool wasSelected = false;
 
     {
         const juce::ScopedLock sl (lock);
         closed = std::move (entry->outDevice);
+        wasSelected = closed != nullptr && index == selectedOutput;
 
-        if (closed != nullptr && index == selectedOutput)
+        if (wasSelected)
             outputOpen = false;
     }
+
+    // The outbox lets go of the port before it is destroyed here.
+    if (wasSelected)
+        outbox.stop();
 }
 
 void MIDI_PORTS_Control::closeInputs()
@@ -231,41 +240,24 @@ void MIDI_PORTS_Control::refreshMidiOutputNames()
 }
 
 //==============================================================================
-void MIDI_PORTS_Control::queue (const juce::MidiBuffer& buffer, double startMs, double sampleRate)
-{
-    const juce::ScopedLock sl (lock);
-    queueLocked (buffer, startMs, sampleRate);
-}
-
-void MIDI_PORTS_Control::queueLocked (const juce::MidiBuffer& buffer, double startMs, double sampleRate)
+void MIDI_PORTS_Control::sendShort (const juce::uint8* data, int numBytes, int delayMs) noexcept
 {
     if (! outputOpen)
         return;
 
-    if (auto entry = outputDevices[selectedOutput])
-        if (entry->outDevice != nullptr)
-            entry->outDevice->sendBlockOfMessages (buffer, startMs, sampleRate > 0.0 ? sampleRate : immediateRate);
-}
-
-void MIDI_PORTS_Control::sendNow (const juce::MidiBuffer& buffer)
-{
-    queue (buffer, immediateStartMs(), immediateRate);
+    // Messages sent at once are stamped to the whole millisecond, delayed ones finer.
+    const auto now = devices.getMillisecondCounterHiRes();
+    outbox.post (data, numBytes, { now, delayMs > 0 ? now + delayMs : std::floor (now), 0 });
 }
 
 void MIDI_PORTS_Control::sendAudioBlock (const juce::MidiBuffer& messages, int numSamples, int delayMs, double sampleRate) noexcept
 {
     const auto lastPosition = messages.isEmpty() ? -1 : messages.getLastEventTime();
-    const auto startMs = audioTimeline.startBlock (devices.getMillisecondCounterHiRes(), delayMs, numSamples, sampleRate, lastPosition);
+    const auto now = devices.getMillisecondCounterHiRes();
+    const auto startMs = audioTimeline.startBlock (now, delayMs, numSamples, sampleRate, lastPosition);
 
-    if (outputOpen && ! messages.isEmpty())
-        audioOutbox.post (messages, startMs, sampleRate);
-}
-
-void MIDI_PORTS_Control::sendShortNow (std::initializer_list<juce::uint8> bytes)
-{
-    juce::MidiBuffer buffer;
-    buffer.addEvent (bytes.begin(), (int) bytes.size(), 0);
-    sendNow (buffer);
+    if (outputOpen)
+        outbox.post (messages, startMs, sampleRate, now);
 }
 
 void MIDI_PORTS_Control::sendController (int channel, int controller, int value)
@@ -318,67 +310,49 @@ void MIDI_PORTS_Control::sendSysex (juce::MemoryBlock message)
     const auto size = (int) message.getSize();
     const auto* bytes = static_cast<const juce::uint8*> (message.getData());
 
-    if (size == 0)
+    if (size == 0 || ! outputOpen)
         return;
 
     if (size <= sysexPieceSize)
     {
-        juce::MidiBuffer buffer;
-        buffer.addEvent (bytes, size, 0);
-        sendNow (buffer);
+        sendShort (bytes, size);
         return;
     }
 
-    // Holding a share of the port keeps it alive through a port change, without
-    // keeping the lock, and so every other sender, waiting for the thread to stop.
-    std::shared_ptr<MidiOutputPort> output;
-
+    outbox.writeDirectly ([&] (MidiOutputPort& output)
     {
-        const juce::ScopedLock sl (lock);
+        const auto now = devices.getMillisecondCounterHiRes();
+        const MidiWriteTiming piece { now, now, 0, true };
 
-        if (auto entry = outputDevices[selectedOutput]; outputOpen && entry != nullptr)
-            output = entry->outDevice;
-    }
-
-    if (output == nullptr)
-        return;
-
-    output->clearAllPendingMessages();
-    output->stopBackgroundThread();
-
-    for (int i = 0; i < size; i += sysexPieceSize)
-        output->sendNow (bytes + i, juce::jmin (sysexPieceSize, size - i));
-
-    output->startBackgroundThread();
+        for (int i = 0; i < size; i += sysexPieceSize)
+            output.sendNow (bytes + i, juce::jmin (sysexPieceSize, size - i), piece);
+    });
 }
 
-void MIDI_PORTS_Control::sendControllerBytes (int channel, juce::MemoryBlock bytes, int delayMs, int sampleRate)
+void MIDI_PORTS_Control::sendControllerBytes (int channel, const juce::uint8* bytes, int numBytes, int delayMs)
 {
-    if (bytes.getSize() < 2)
+    if (bytes == nullptr || numBytes < 2)
         return;
 
-    const auto numBytes = bytes.getSize() >= 4 ? 4 : 2;
+    const auto count = numBytes >= 4 ? 4 : 2;
     const auto status = (juce::uint8) (0xb0 + channelBits (channel));
     std::array<int, 4> sent {};
-    juce::MidiBuffer buffer;
 
-    for (int i = 0; i < numBytes; i += 2)
-    {
-        sent[(size_t) i]     = (juce::int8) bytes[i];
-        sent[(size_t) i + 1] = (juce::int8) bytes[i + 1];
-        const juce::uint8 message[] = { status, dataByte (bytes[i]), dataByte (bytes[i + 1]) };
-        buffer.addEvent (message, 3, 0);
-    }
+    for (int i = 0; i < count; ++i)
+        sent[(size_t) i] = (juce::int8) bytes[i];
 
+    // Posted under the lock, so that two threads' controllers reach the synthesizer in
+    // the order in which they changed the memory.
     const juce::ScopedLock sl (lock);
 
-    if (! outputOpen || std::equal (sent.begin(), sent.begin() + numBytes, lastControllerBytes.begin()))
+    if (! outputOpen || std::equal (sent.begin(), sent.begin() + count, lastControllerBytes.begin()))
         return;
 
-    std::copy (sent.begin(), sent.begin() + numBytes, lastControllerBytes.begin());
+    std::copy (sent.begin(), sent.begin() + count, lastControllerBytes.begin());
 
-    if (delayMs <= 0)
-        queueLocked (buffer, immediateStartMs(), immediateRate);
-    else
-        queueLocked (buffer, delayedStartMs (delayMs), sampleRate);
+    for (int i = 0; i < count; i += 2)
+    {
+        const juce::uint8 message[] = { status, dataByte (bytes[i]), dataByte (bytes[i + 1]) };
+        sendShort (message, 3, delayMs);
+    }
 }

@@ -18,7 +18,7 @@ public:
 
     juce::MidiDeviceInfo deviceInfo;
     std::unique_ptr<MidiInputPort> inDevice;
-    /** Shared only for as long as a long SysEx message is written to it. */
+    /** Shared with the outbox while it is the output the outbox writes to. */
     std::shared_ptr<MidiOutputPort> outDevice;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiDeviceListEntry)
@@ -28,12 +28,11 @@ public:
     system's devices, and the typed senders.
 
     Ports are chosen, opened and closed on the message thread only. The senders are
-    called from the message, host-parameter, audio and MIDI-input threads: the link's
-    lock guards the choice of the output, the queueing on it, and the memory of the
-    last controller bytes, and a port change swaps outputs under the same lock while
-    opening the new device and destroying the old one outside it. The audio block's
-    own messages take neither that lock nor the output's queue: they go through an
-    outbox, whose thread queues them on the output. */
+    called from the message, host-parameter, audio and MIDI-input threads: each posts
+    its messages to the outbox, whose thread writes them to the output chosen when they
+    are due, and none allocates. The link's lock guards the choice of the output and the
+    memory of the last controller bytes; a port change swaps outputs under it while
+    opening the new device and destroying the old one outside it. */
 class MIDI_PORTS_Control final
 {
 public:
@@ -73,23 +72,15 @@ public:
     bool isOutputOpen() const noexcept       { return outputOpen; }
 
     //==============================================================================
-    // Senders. Any thread; each does nothing while the output is closed. Channels
-    // are 1..16; 0 goes out on channel 1, and a channel outside 0..16 drops the message.
-    void sendNow (const juce::MidiBuffer& buffer);
+    // Senders. Any thread, the audio thread included; none allocates, and each does
+    // nothing while the output is closed. Channels are 1..16; 0 goes out on channel 1,
+    // and a channel outside 0..16 drops the message.
 
     /** Audio thread only: the messages of one audio block, each due at its sample
         position from the block's start on the output's timeline, which is when the
-        block arrived plus delayMs. Neither locks nor allocates: the outbox's thread
-        queues them on the output. Call it for every block, with messages or without,
+        block arrived plus delayMs. Call it for every block, with messages or without,
         so that the timeline knows each block's length. */
     void sendAudioBlock (const juce::MidiBuffer& messages, int numSamples, int delayMs, double sampleRate) noexcept;
-
-    /** Any thread: queues on the output at once what the audio thread sent so far,
-        rather than when the outbox's thread next wakes. */
-    void forwardAudioMessages()   { audioOutbox.deliverPending(); }
-
-    /** Any thread: audio blocks whose messages were dropped because the outbox was full. */
-    int getNumAudioBlocksDropped() const noexcept   { return audioOutbox.getNumRefused(); }
 
     void sendController (int channel, int controller, int value);
     /** Program outside 0..127: dropped; the channel is not tested. */
@@ -101,15 +92,25 @@ public:
     void sendPolyAftertouch (int channel, int note, int value);
     void sendChannelPressure (int channel, int value);
 
-    /** Up to 256 bytes are queued like any message. A longer message discards what
-        waits on the output, stops its sending thread, is written in pieces of 256
-        bytes on the calling thread, and the thread is started again. */
+    /** Up to 256 bytes are sent like any message. Not the audio thread: a longer message
+        stops the outbox's thread, drops what waits for it but the endings of notes, is
+        written in pieces of 256 bytes on the calling thread, and the thread starts again. */
     void sendSysex (juce::MemoryBlock message);
 
     /** The controller bytes of one sound-parameter change: (controller, value) or two
-        such pairs. Bytes equal to the last ones sent are not sent again, whatever
-        the channel; otherwise they go out now, or delayMs later when that is above 0. */
-    void sendControllerBytes (int channel, juce::MemoryBlock bytes, int delayMs, int sampleRate);
+        such pairs. Bytes equal to the last ones sent are not sent again, whatever the
+        channel; otherwise they go out now, or delayMs later when that is above 0. */
+    void sendControllerBytes (int channel, const juce::uint8* bytes, int numBytes, int delayMs);
+
+    /** Any thread: messages sent and not yet written to the output. */
+    int getNumMessagesWaiting() const noexcept   { return outbox.getNumWaiting(); }
+
+    /** Any thread: messages dropped because the output was held up for too long. */
+    int getNumMessagesDropped() const noexcept   { return outbox.getNumDropped(); }
+
+    /** Any thread: true once after the output has caught up with messages dropped: the
+        synthesizer needs the clock's position again. */
+    bool takeClockResendRequest() noexcept       { return outbox.takeClockResendRequest(); }
 
     static constexpr int sysexPieceSize = 256;
 
@@ -117,11 +118,9 @@ private:
     using DeviceList = juce::ReferenceCountedArray<MidiDeviceListEntry>;
 
     DeviceList& listFor (bool isInput) noexcept   { return isInput ? inputDevices : outputDevices; }
-    double immediateStartMs() const;
-    double delayedStartMs (int delayMs) const;
-    void queue (const juce::MidiBuffer& buffer, double startMs, double sampleRate);   // takes the lock
-    void queueLocked (const juce::MidiBuffer& buffer, double startMs, double sampleRate);
-    void sendShortNow (std::initializer_list<juce::uint8> bytes);
+    /** A message due at once or delayMs from now. */
+    void sendShort (const juce::uint8* data, int numBytes, int delayMs = 0) noexcept;
+    void sendShortNow (std::initializer_list<juce::uint8> bytes) noexcept   { sendShort (bytes.begin(), (int) bytes.size()); }
 
     MidiDeviceLayer& devices;
     int selectedOutput = -1, selectedInput = -1, selectedThird = -1;
@@ -136,11 +135,8 @@ private:
     juce::CriticalSection lock;
 
     AudioBlockTimeline audioTimeline;   // audio thread
-    // Last, so that its thread has stopped before anything it queues through goes.
-    MidiOutbox audioOutbox { [this] (const juce::MidiBuffer& messages, double startMs, double sampleRate)
-                             {
-                                 queue (messages, startMs, sampleRate);
-                             } };
+    // Its thread runs while an output is open; it writes to that output.
+    MidiOutbox outbox { devices };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)
 };

@@ -1,6 +1,7 @@
 #include "MidiClockGenerator.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -72,7 +73,8 @@ void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& posi
         return;
 
     const auto tolerance = toleranceSeconds * bpm / 60.0;
-    const auto jump = start < lastPosition - tolerance || start > lastPosition + tolerance;
+    const auto resend = std::exchange (positionResendPending, false);
+    const auto jump = resend || start < lastPosition - tolerance || start > lastPosition + tolerance;
 
     if (! (position.getIsPlaying() || position.getIsRecording()))
     {
@@ -100,8 +102,9 @@ void MidiClockGenerator::generate (const juce::AudioPlayHead::PositionInfo& posi
             if (jump)
                 sendSongPosition (start, out);
         }
-        else if (flags == 0)
+        else if (flags == 0 || resend)
         {
+            // The synthesizer may have missed a stop or continue that was lost: stop it in any case.
             addByte (out, stopByte, 0);
             sendSongPosition (start, out);
             flags = continuePending;

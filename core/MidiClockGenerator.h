@@ -25,6 +25,11 @@ public:
     void generate (const juce::AudioPlayHead::PositionInfo& position,
                    juce::MidiBuffer& out, int numSamples, double sampleRate);
 
+    /** The next block tells the synthesizer where the song is, as after a relocation:
+        stop and song position, then continue at the next sixteenth while playing.
+        Called after messages to the synthesizer were lost. */
+    void resendPosition() noexcept   { positionResendPending = true; }
+
     /** Adds a song position pointer for the sixteenth note at or after the position, at
         sample 0: 0 for a position before the song, and at most 16383. */
     static void sendSongPosition (double positionInQuarterNotes, juce::MidiBuffer& out);
@@ -57,6 +62,7 @@ private:
     double lastPosition = -999.0;   // where the next block should begin
     double toleranceSeconds = 0.001;
     juce::uint8 flags = 0;
+    bool positionResendPending = false;
     juce::int64 nextClock = 0;       // the grid index of the next timing clock to send
     juce::int64 continueClock = 0;   // the clock a pending continue goes out with: the next sixteenth after a start or jump
 

@@ -379,6 +379,11 @@ void MidiCntrState::postHostNoteOff (int channel, int note)
         postPackedEvent (PackedMidiEvent::makeForChannel (PackedMidiEvent::hostNoteOff, channel, note));
 }
 
+bool MidiCntrState::isMessageOrMidiInputThread() const noexcept
+{
+    return juce::MessageManager::existsAndIsCurrentThread() || juce::Thread::getCurrentThreadId() == midiInputThread.load();
+}
+
 juce::Array<juce::int32> MidiCntrState::takeEvents()
 {
     const juce::ScopedLock sl (lock);
@@ -639,7 +644,7 @@ void MidiCntrState::selectProgram (int bank, int program, bool send, bool notify
 
     currentBank = bank;
     currentProgram = program;
-    editHolder->setEditProgram (source->getProgram (program));
+    editHolder->setEditValues (source->getProgramValues (program));
     postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::editBufferReloaded, 0));
     sendProgramSelect (midiChannel, bank, program, send, notifyHost);
 }

@@ -18,7 +18,9 @@
 class MidiCntrState;
 
 /** Told about every event word the model posts, on the posting thread and with the
-    model's lock held: implementations only trigger an asynchronous update. */
+    model's lock held: implementations only wake the message thread, and only from a
+    thread where that is allowed (MidiCntrState::isMessageOrMidiInputThread()); any
+    other may be the host's audio thread, which must not allocate or post a message. */
 class MidiCntrStateListener
 {
 public:
@@ -111,6 +113,12 @@ public:
     juce::Array<juce::int32> takeEvents();
     void addListener (MidiCntrStateListener* listener);
     void removeListener (MidiCntrStateListener* listener);
+
+    /** Any thread, without locking or allocating: true on the message thread and the
+        thread that delivers MIDI from the synthesizer, which are never the host's audio
+        thread. Every other thread that posts (the host's audio and parameter threads)
+        may be it. */
+    bool isMessageOrMidiInputThread() const noexcept;
 
     static constexpr int maxQueuedEvents = 65536;
 
@@ -328,6 +336,8 @@ private:
     HostNoteQueue pendingHostMidi;        // guarded by the lock
     HostNoteQueue blockNotes;             // audio thread
     DelayTable delayTable;
+
+    std::atomic<juce::Thread::ThreadID> midiInputThread { nullptr };   // the last to deliver MIDI
 
     // MIDI-input thread only.
     juce::Array<juce::uint8> sysexBuffer;

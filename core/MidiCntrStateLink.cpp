@@ -76,6 +76,8 @@ namespace
 //==============================================================================
 void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
 {
+    midiInputThread = juce::Thread::getCurrentThreadId();
+
     const auto* raw = message.getRawData();
     const auto size = message.getRawDataSize();
 
@@ -390,8 +392,7 @@ void MidiCntrState::sendParameterToSynth (int valueIndex, int value)
             add (touchController, value);
     }
 
-    if (numBytes > 0)
-        ports->sendControllerBytes (midiChannel, { bytes.data(), numBytes }, getOutputDelayMs(), (int) sampleRate.load());
+    ports->sendControllerBytes (midiChannel, bytes.data(), (int) numBytes, getOutputDelayMs());
 }
 
 void MidiCntrState::sendPerformanceParameter (int hostIndex, int value)

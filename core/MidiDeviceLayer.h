@@ -17,28 +17,28 @@ public:
     virtual void stop() = 0;
 };
 
-/** An opened MIDI output with a sending thread that delivers queued messages in
-    order of due time. Destruction stops the thread. */
+/** What the MIDI link knew of a message when it wrote it: when it queued it and when
+    it was due, on the layer's millisecond counter, and its sample position in the
+    audio block it came with (0 for any other). The system's devices write the bytes
+    whatever these say; simulated ones record them. */
+struct MidiWriteTiming
+{
+    double queuedMs = 0.0, dueMs = 0.0;
+    int samplePosition = 0;
+    bool piece = false;   // a piece of a long SysEx message, written without the queue
+};
+
+/** An opened MIDI output that writes bytes at once. The link writes to it from one
+    thread at a time: its sending thread, or the writer of a long SysEx message while
+    that thread is stopped. */
 class MidiOutputPort
 {
 public:
     virtual ~MidiOutputPort() = default;
 
-    /** Any thread. */
-    virtual void startBackgroundThread() = 0;
-    /** Any thread; waits up to 5 s for the sending thread, which discards whatever is still queued. */
-    virtual void stopBackgroundThread() = 0;
-    /** Any thread. */
-    virtual void clearAllPendingMessages() = 0;
-
-    /** Any thread. Each event is due at millisecondCounterToStartAt plus its sample
-        position converted at the given rate. */
-    virtual void sendBlockOfMessages (const juce::MidiBuffer& buffer, double millisecondCounterToStartAt,
-                                      double samplesPerSecondForBuffer) = 0;
-
-    /** Writes raw bytes to the device at once, on the calling thread, bypassing the
-        queue. The bytes may be a piece of a longer SysEx message. */
-    virtual void sendNow (const juce::uint8* data, int numBytes) = 0;
+    /** Writes the bytes to the device on the calling thread before returning. They may
+        be a piece of a longer SysEx message. */
+    virtual void sendNow (const juce::uint8* data, int numBytes, const MidiWriteTiming& timing) = 0;
 };
 
 /** The system's MIDI devices: the one seam between the MIDI link and the outside
@@ -49,7 +49,7 @@ public:
     virtual ~MidiDeviceLayer() = default;
 
     /** Any thread, the audio thread included, without locking: the millisecond counter
-        on which the outputs' sending threads measure due times. */
+        on which the link stamps its messages and measures when they are due. */
     virtual double getMillisecondCounterHiRes() = 0;
 
     /** Devices in system order; names may repeat. */

@@ -1,21 +1,50 @@
 #include "MidiOutbox.h"
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
-    /** What precedes each block's messages in the storage. */
-    struct BlockHeader
+    /** What precedes each message's bytes in the storage: no piece of a long SysEx
+        message is stored, they are written directly. */
+    struct StoredHeader
     {
-        double startMs, sampleRate;
-        int numBytes;   // of the messages that follow
+        double queuedMs, dueMs;
+        juce::int32 samplePosition, numBytes;
     };
 
-    /** What precedes each message's bytes. */
-    struct MessageHeader
+    enum class Ending { none, note, sustainRelease, allSoundOff, allNotesOff };
+
+    Ending endingOf (const juce::uint8* data, int numBytes) noexcept
     {
-        int samplePosition, numBytes;
-    };
+        if (numBytes < 3)
+            return Ending::none;
+
+        const auto kind = data[0] & 0xf0;
+
+        if (kind == 0x80 || (kind == 0x90 && data[2] == 0))
+            return Ending::note;
+
+        if (kind != 0xb0)
+            return Ending::none;
+
+        switch (data[1])
+        {
+            case 64:   return data[2] < 64 ? Ending::sustainRelease : Ending::none;
+            case 120:  return Ending::allSoundOff;
+            case 123:  return Ending::allNotesOff;
+            default:   return Ending::none;
+        }
+    }
+
+    constexpr juce::uint32 flagOf (Ending ending) noexcept   { return 1u << (int) ending; }
+
+    constexpr std::array<std::pair<Ending, juce::uint8>, 3> channelEndingControllers
+    {{ { Ending::sustainRelease, 64 }, { Ending::allSoundOff, 120 }, { Ending::allNotesOff, 123 } }};
 
     /** Writes one after another into the one or two stretches of the storage a write was given. */
     class StorageWriter final
@@ -47,103 +76,392 @@ namespace
         int written = 0;
     };
 
-    template <typename Header>
-    Header readHeader (const juce::uint8* bytes) noexcept
+    // Above every ordinary thread and below the audio threads that hosts and sound
+    // servers run higher; within what a desktop user is commonly granted.
+    constexpr int realTimePriority = 20;
+    constexpr int raisedNiceness = -10;
+
+    /** Real-time priority where the system grants it, else the highest niceness the user may take. */
+    void raiseThreadPriority() noexcept
     {
-        Header header;
-        std::memcpy (&header, bytes, sizeof (Header));
-        return header;
+        const auto policy = SCHED_RR;
+        sched_param param { juce::jlimit (sched_get_priority_min (policy), sched_get_priority_max (policy), realTimePriority) };
+
+        if (pthread_setschedparam (pthread_self(), policy, &param) == 0)
+            return;
+
+        rlimit limit {};
+
+        if (getrlimit (RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur > 0)
+        {
+            param.sched_priority = (int) juce::jmin ((rlim_t) param.sched_priority, limit.rlim_cur);
+
+            if (pthread_setschedparam (pthread_self(), policy, &param) == 0)
+                return;
+        }
+
+        // The niceness a user may lower a thread to is 20 minus this limit.
+        if (getrlimit (RLIMIT_NICE, &limit) == 0 && limit.rlim_cur > 20)
+            setpriority (PRIO_PROCESS, (id_t) gettid(), juce::jmax (raisedNiceness, 20 - (int) limit.rlim_cur));
+    }
+
+    timespec monotonicDeadline (double fromNowMs) noexcept
+    {
+        timespec now {};
+        clock_gettime (CLOCK_MONOTONIC, &now);
+        const auto ns = (juce::int64) now.tv_nsec + (juce::int64) (juce::jlimit (0.0, 1.0e9, fromNowMs) * 1.0e6);
+        return { now.tv_sec + (time_t) (ns / 1000000000), (long) (ns % 1000000000) };
     }
 }
 
-MidiOutbox::MidiOutbox (Delivery deliveryToUse, int capacityBytes)
-    : juce::Thread ("midi outbox"),
-      delivery (std::move (deliveryToUse)),
-      fifo (capacityBytes),
-      storage ((size_t) capacityBytes),
-      taken ((size_t) capacityBytes)
+//==============================================================================
+void MidiOutbox::HeldBackEndings::holdBack (const juce::uint8* data, int numBytes) noexcept
+{
+    const auto ending = endingOf (data, numBytes);
+    const auto channel = data[0] & 0x0f;
+
+    if (ending == Ending::note)
+    {
+        const auto note = data[1] & 0x7f;
+        notes[(size_t) (channel * 2 + note / 64)].fetch_or ((juce::uint64) 1 << (note % 64));
+    }
+    else if (ending != Ending::none)
+    {
+        channelEndings[(size_t) channel].fetch_or (flagOf (ending));
+    }
+}
+
+bool MidiOutbox::HeldBackEndings::isEmpty() const noexcept
+{
+    return std::all_of (notes.begin(), notes.end(), [] (const auto& word) { return word.load() == 0; })
+        && std::all_of (channelEndings.begin(), channelEndings.end(), [] (const auto& word) { return word.load() == 0; });
+}
+
+void MidiOutbox::HeldBackEndings::clear() noexcept
+{
+    for (auto& word : notes)
+        word = 0;
+
+    for (auto& word : channelEndings)
+        word = 0;
+}
+
+//==============================================================================
+MidiOutbox::MidiOutbox (MidiDeviceLayer& d, int capacityBytes)
+    : devices (d), capacity (capacityBytes), fifo (capacityBytes)
 {
     sem_init (&wake, 0, 0);
-    startThread (Priority::high);
 }
 
 MidiOutbox::~MidiOutbox()
 {
-    signalThreadShouldExit();
-    sem_post (&wake);
-    stopThread (5000);
+    stop();
     sem_destroy (&wake);
 }
 
-bool MidiOutbox::post (const juce::MidiBuffer& messages, double startMs, double sampleRate) noexcept
+void MidiOutbox::start (std::shared_ptr<MidiOutputPort> newOutput)
 {
-    BlockHeader block { startMs, sampleRate, 0 };
+    const juce::ScopedLock sl (controlLock);
+    stopThread();
 
-    for (const auto metadata : messages)
-        block.numBytes += (int) sizeof (MessageHeader) + metadata.numBytes;
+    if (storage == nullptr)
+        storage.reset (new juce::uint8[(size_t) capacity]);
 
-    const auto total = (int) sizeof (BlockHeader) + block.numBytes;
+    output = std::move (newOutput);
+
+    {
+        const juce::ScopedLock pl (posterLock);
+        accepting = true;
+    }
+
+    startThread();
+}
+
+void MidiOutbox::stop()
+{
+    const juce::ScopedLock sl (controlLock);
+
+    {
+        const juce::ScopedLock pl (posterLock);
+        accepting = false;
+        dropping = false;
+    }
+
+    stopThread();
+    fifo.reset();
+    waiting.clear();
+    numWaitingThatEndNoNote = 0;
+    heldBack.clear();
+    numWaiting = 0;
+    output.reset();
+}
+
+void MidiOutbox::writeDirectly (const std::function<void (MidiOutputPort&)>& writer)
+{
+    // A receiver answering on the outbox's own thread (as simulated devices do) finds
+    // the thread stopped already: it is the one writing.
+    if (runningThreadId.load() == std::this_thread::get_id())
+    {
+        dropAllButEndings();
+        writer (*output);
+        return;
+    }
+
+    const juce::ScopedLock sl (controlLock);
+
+    if (! thread.joinable())
+        return;
+
+    stopThread();
+    dropAllButEndings();
+    writer (*output);
+    startThread();
+}
+
+void MidiOutbox::startThread()
+{
+    threadShouldExit = false;
+    thread = std::thread ([this] { run(); });
+    pthread_setname_np (thread.native_handle(), "midi outbox");
+}
+
+void MidiOutbox::stopThread()
+{
+    if (! thread.joinable())
+        return;
+
+    threadShouldExit = true;
+    sem_post (&wake);
+    thread.join();
+}
+
+//==============================================================================
+void MidiOutbox::post (const juce::uint8* data, int numBytes, const MidiWriteTiming& timing) noexcept
+{
+    {
+        const juce::ScopedLock sl (posterLock);
+
+        if (! accepting)
+            return;
+
+        store (data, numBytes, timing);
+    }
+
+    wakeThread();
+}
+
+void MidiOutbox::post (const juce::MidiBuffer& messages, double startMs, double sampleRate, double queuedMs) noexcept
+{
+    if (messages.isEmpty())
+        return;
+
+    const auto msPerSample = sampleRate > 0.0 ? 1000.0 / sampleRate : 0.0;
+
+    {
+        const juce::ScopedLock sl (posterLock);
+
+        if (! accepting)
+            return;
+
+        for (const auto metadata : messages)
+            store (metadata.data, metadata.numBytes,
+                   { queuedMs, startMs + metadata.samplePosition * msPerSample, metadata.samplePosition });
+    }
+
+    wakeThread();
+}
+
+void MidiOutbox::store (const juce::uint8* data, int numBytes, const MidiWriteTiming& timing) noexcept
+{
+    if (data == nullptr || numBytes <= 0)
+        return;
+
+    const auto total = (int) sizeof (StoredHeader) + numBytes;
+
+    if (! dropping && fifo.getFreeSpace() < total)
+        dropping = true;
+
+    if (dropping && endingOf (data, numBytes) == Ending::none)
+    {
+        ++numDropped;
+        return;
+    }
 
     if (fifo.getFreeSpace() < total)
     {
-        ++numRefused;
-        return false;
+        heldBack.holdBack (data, numBytes);
+        return;
     }
 
     {
         const auto write = fifo.write (total);
-        StorageWriter writer (storage.data(), write);
-        writer.put (&block, sizeof (block));
-
-        for (const auto metadata : messages)
-        {
-            const MessageHeader message { metadata.samplePosition, metadata.numBytes };
-            writer.put (&message, sizeof (message));
-            writer.put (metadata.data, metadata.numBytes);
-        }
+        StorageWriter writer (storage.get(), write);
+        const StoredHeader header { timing.queuedMs, timing.dueMs, timing.samplePosition, numBytes };
+        writer.put (&header, sizeof (header));
+        writer.put (data, numBytes);
     }
 
-    sem_post (&wake);
+    ++numWaiting;
+}
+
+void MidiOutbox::wakeThread() noexcept
+{
+    if (threadSleeping.exchange (false))
+        sem_post (&wake);
+}
+
+//==============================================================================
+void MidiOutbox::run()
+{
+    runningThreadId = std::this_thread::get_id();
+    raiseThreadPriority();
+
+    while (! threadShouldExit)
+    {
+        takePosted();
+
+        if (writeFirstDue())
+            continue;
+
+        if (! (dropping && numWaitingThatEndNoNote == 0 && recoverFromDrops()))
+            waitForPostOrDue();
+    }
+
+    runningThreadId = std::thread::id();
+}
+
+void MidiOutbox::readStorage (void* destination, int numBytes)
+{
+    const auto read = fifo.read (numBytes);
+    auto* bytes = static_cast<juce::uint8*> (destination);
+    std::memcpy (bytes, storage.get() + read.startIndex1, (size_t) read.blockSize1);
+    std::memcpy (bytes + read.blockSize1, storage.get() + read.startIndex2, (size_t) read.blockSize2);
+}
+
+void MidiOutbox::takePosted()
+{
+    // Posters write each message whole, header and bytes at once.
+    while (fifo.getNumReady() > 0)
+    {
+        StoredHeader header;
+        readStorage (&header, sizeof (header));
+
+        Waiting message { { header.queuedMs, header.dueMs, header.samplePosition }, juce::MemoryBlock ((size_t) header.numBytes), false };
+        readStorage (message.bytes.getData(), header.numBytes);
+        message.endsNote = endingOf (static_cast<const juce::uint8*> (message.bytes.getData()), header.numBytes) != Ending::none;
+
+        if (! message.endsNote)
+            ++numWaitingThatEndNoNote;
+
+        waiting.emplace (header.dueMs, std::move (message));
+    }
+}
+
+bool MidiOutbox::writeFirstDue()
+{
+    if (waiting.empty() || waiting.begin()->first > devices.getMillisecondCounterHiRes())
+        return false;
+
+    const auto message = std::move (waiting.begin()->second);
+    waiting.erase (waiting.begin());
+    output->sendNow (static_cast<const juce::uint8*> (message.bytes.getData()), (int) message.bytes.getSize(), message.timing);
+    --numWaiting;
+
+    if (! message.endsNote)
+        --numWaitingThatEndNoNote;
+
     return true;
 }
 
-void MidiOutbox::deliverPending()
+void MidiOutbox::waitForPostOrDue()
 {
-    const juce::ScopedLock sl (deliveryLock);
-    int numTaken = 0;
+    threadSleeping = true;
 
-    // The writer finishes whole blocks only, so whatever is ready is whole blocks.
+    if (fifo.getNumReady() == 0 && ! threadShouldExit)
     {
-        const auto read = fifo.read (fifo.getNumReady());
-        std::memcpy (taken.data(), storage.data() + read.startIndex1, (size_t) read.blockSize1);
-        std::memcpy (taken.data() + read.blockSize1, storage.data() + read.startIndex2, (size_t) read.blockSize2);
-        numTaken = read.blockSize1 + read.blockSize2;
-    }
-
-    for (int at = 0; at < numTaken;)
-    {
-        const auto block = readHeader<BlockHeader> (taken.data() + at);
-        at += (int) sizeof (BlockHeader);
-        const auto end = at + block.numBytes;
-        messagesToDeliver.clear();
-
-        while (at < end)
+        if (waiting.empty())
         {
-            const auto message = readHeader<MessageHeader> (taken.data() + at);
-            at += (int) sizeof (MessageHeader);
-            messagesToDeliver.addEvent (taken.data() + at, message.numBytes, message.samplePosition);
-            at += message.numBytes;
+            sem_wait (&wake);
         }
-
-        delivery (messagesToDeliver, block.startMs, block.sampleRate);
+        else
+        {
+            const auto deadline = monotonicDeadline (waiting.begin()->first - devices.getMillisecondCounterHiRes());
+            sem_clockwait (&wake, CLOCK_MONOTONIC, &deadline);
+        }
     }
+
+    threadSleeping = false;
 }
 
-void MidiOutbox::run()
+bool MidiOutbox::recoverFromDrops()
 {
-    while (! threadShouldExit())
+    // Once dropping, posters store endings only: what else waits came before the first drop.
     {
-        sem_wait (&wake);
-        deliverPending();
+        const juce::ScopedLock sl (posterLock);
+        takePosted();
+
+        if (numWaitingThatEndNoNote > 0)
+            return false;
     }
+
+    const auto now = devices.getMillisecondCounterHiRes();
+    const MidiWriteTiming timing { now, now, 0 };
+
+    for (juce::uint8 channel = 0; channel < 16; ++channel)
+    {
+        for (int word = 0; word < 2; ++word)
+        {
+            const auto notes = heldBack.notes[(size_t) (channel * 2 + word)].exchange (0);
+
+            for (int bit = 0; bit < 64; ++bit)
+            {
+                if ((notes >> bit & 1) != 0)
+                {
+                    const juce::uint8 noteOff[] = { (juce::uint8) (0x80 | channel), (juce::uint8) (word * 64 + bit), 0 };
+                    output->sendNow (noteOff, 3, timing);
+                }
+            }
+        }
+
+        const auto flags = heldBack.channelEndings[channel].exchange (0);
+
+        for (const auto& [ending, controller] : channelEndingControllers)
+        {
+            if ((flags & flagOf (ending)) != 0)
+            {
+                const juce::uint8 message[] = { (juce::uint8) (0xb0 | channel), controller, 0 };
+                output->sendNow (message, 3, timing);
+            }
+        }
+    }
+
+    // Under the posters' lock, so that an ending held back meanwhile keeps the outbox dropping.
+    const juce::ScopedLock sl (posterLock);
+
+    if (heldBack.isEmpty())
+    {
+        dropping = false;
+        clockResendRequested = true;
+    }
+
+    return true;
+}
+
+void MidiOutbox::dropAllButEndings()
+{
+    takePosted();
+
+    for (auto it = waiting.begin(); it != waiting.end();)
+    {
+        if (it->second.endsNote)
+        {
+            ++it;
+            continue;
+        }
+
+        it = waiting.erase (it);
+        --numWaiting;
+    }
+
+    numWaitingThatEndNoNote = 0;
 }

@@ -1,56 +1,139 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "MidiDeviceLayer.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
+#include <map>
+#include <memory>
 #include <semaphore.h>
-#include <vector>
+#include <thread>
 
-/** Carries the audio thread's MIDI messages to an output without locking or allocating
-    on the audio thread: each block's messages are copied, with the time they are due
-    from, into storage reserved once and shared without a lock, and a thread of the
-    outbox's own hands them on to the output, whose sending thread sends them when due.
+/** Carries every message to the synthesizer. Senders on any thread post each message
+    with the time it is due; the outbox's own thread writes it to the output when it is
+    due, in order of due time (messages due together in the order posted), however late
+    that is: nothing is discarded for being late.
 
-    One thread posts at a time (the audio thread). Delivery runs on the outbox's thread,
-    or at once on any thread that asks for it; either way in the order posted. */
-class MidiOutbox final : private juce::Thread
+    Posting copies the message into storage reserved when the outbox first starts, under
+    a lock held only for the copy, and allocates nothing: the audio thread posts too.
+    When the storage is full, because the thread was held up, messages are dropped, but
+    never one that ends a note (a note-off, a note-on of velocity 0, a sustain release,
+    all sound off, all notes off): one that finds no room is held back instead. From the
+    first drop on only such endings are taken, until the thread has written every other
+    message it had; then it sends the endings held back, asks for the clock's position
+    to be sent again, and the outbox takes everything again. So every note that reached
+    the synthesizer ends, and no note starts before the endings held back have gone.
+
+    The thread runs from start() to stop(), at real-time priority where the system allows
+    it: an outbox whose link has no output open has no thread. */
+class MidiOutbox final
 {
 public:
-    /** Called on the delivering thread with each posted block of messages. */
-    using Delivery = std::function<void (const juce::MidiBuffer& messages, double startMs, double sampleRate)>;
+    /** Due times are measured on the devices' millisecond counter. */
+    explicit MidiOutbox (MidiDeviceLayer& devices, int capacityBytes = defaultCapacityBytes);
+    ~MidiOutbox();
 
-    explicit MidiOutbox (Delivery delivery, int capacityBytes = defaultCapacityBytes);
-    ~MidiOutbox() override;
+    //==============================================================================
+    // The thread. Message thread, or for writeDirectly() the MIDI-input thread; the
+    // calls take turns.
 
-    /** Audio thread: copies the messages, each due from startMs at its sample position,
-        and wakes the outbox's thread; neither locks nor allocates. False, and nothing
-        kept, when they do not fit in what the thread has not yet taken. */
-    bool post (const juce::MidiBuffer& messages, double startMs, double sampleRate) noexcept;
+    /** Writes to this output from now on: starts the thread, or moves the running one over
+        to the new output with everything that waits. The first start reserves the storage. */
+    void start (std::shared_ptr<MidiOutputPort> output);
 
-    /** Any thread: delivers at once whatever has been posted so far. */
-    void deliverPending();
+    /** Stops the thread, waiting for a write in progress without polling, and drops every
+        message that waits: there is no output left to write it to. */
+    void stop();
 
-    /** Any thread: the blocks post refused so far. */
-    int getNumRefused() const noexcept   { return numRefused; }
+    /** Lets the writer write to the output on the calling thread while the thread is
+        stopped, after every message waiting has been dropped but those that end a note;
+        what other threads post meanwhile waits for the thread, which starts again after.
+        Nothing while the outbox is stopped. Not the audio thread. */
+    void writeDirectly (const std::function<void (MidiOutputPort&)>& writer);
 
-    static constexpr int defaultCapacityBytes = 1 << 18;
+    //==============================================================================
+    // Posting. Any thread, the audio thread included: neither allocates nor waits for
+    // more than another poster's copy. Nothing is taken while the outbox is stopped.
+
+    void post (const juce::uint8* data, int numBytes, const MidiWriteTiming& timing) noexcept;
+
+    /** The messages of one audio block, each due at its sample position from startMs. */
+    void post (const juce::MidiBuffer& messages, double startMs, double sampleRate, double queuedMs) noexcept;
+
+    //==============================================================================
+    /** Any thread: messages posted and neither written nor dropped yet. */
+    int getNumWaiting() const noexcept    { return numWaiting; }
+
+    /** Any thread: messages dropped because the storage was full. */
+    int getNumDropped() const noexcept    { return numDropped; }
+
+    /** Any thread: true once after each recovery from drops, when the synthesizer should
+        be told the clock's position again. */
+    bool takeClockResendRequest() noexcept   { return clockResendRequested.exchange (false); }
+
+    static constexpr int defaultCapacityBytes = 1 << 19;
 
 private:
-    void run() override;
+    /** A message taken from the storage, waiting for its time. */
+    struct Waiting
+    {
+        MidiWriteTiming timing;
+        juce::MemoryBlock bytes;
+        bool endsNote;
+    };
 
-    const Delivery delivery;
+    /** Endings that found no room: per channel, the notes whose note-off it was, and
+        flags for a sustain release, all sound off and all notes off. */
+    struct HeldBackEndings
+    {
+        std::array<std::atomic<juce::uint64>, 32> notes {};   // two words a channel
+        std::array<std::atomic<juce::uint32>, 16> channelEndings {};
+
+        /** Any thread: the message must end a note. */
+        void holdBack (const juce::uint8* data, int numBytes) noexcept;
+        bool isEmpty() const noexcept;
+        void clear() noexcept;
+    };
+
+    void run();
+    void startThread();   // control lock held
+    void stopThread();    // control lock held; what waits stays
+    void store (const juce::uint8* data, int numBytes, const MidiWriteTiming& timing) noexcept;   // poster lock held
+    void wakeThread() noexcept;
+
+    // On the outbox's thread, or while it is stopped.
+    void takePosted();
+    bool writeFirstDue();
+    void waitForPostOrDue();
+    /** False while a message from before the first drop that ends no note still waits. */
+    bool recoverFromDrops();
+    void dropAllButEndings();
+    void readStorage (void* destination, int numBytes);
+
+    MidiDeviceLayer& devices;
+    const int capacity;
     juce::AbstractFifo fifo;
-    std::vector<juce::uint8> storage;
-    std::atomic<int> numRefused { 0 };
+    std::unique_ptr<juce::uint8[]> storage;
 
-    // Posting a POSIX semaphore takes no lock and allocates nothing: the audio thread
-    // may wake the outbox's thread with it.
+    juce::CriticalSection posterLock;      // one poster at a time, held only for a copy
+    bool accepting = false;                // guarded by posterLock
+    std::atomic<bool> dropping { false };  // changed under posterLock
+    HeldBackEndings heldBack;
+    std::atomic<int> numWaiting { 0 }, numDropped { 0 };
+    std::atomic<bool> clockResendRequested { false };
+
+    // Posting a POSIX semaphore takes no lock and allocates nothing: the audio thread may
+    // wake the thread with it. Posters post only while the thread sleeps on it.
     sem_t wake;
+    std::atomic<bool> threadSleeping { false }, threadShouldExit { false };
+    std::atomic<std::thread::id> runningThreadId { std::thread::id() };
 
-    juce::CriticalSection deliveryLock;    // one delivering thread at a time
-    std::vector<juce::uint8> taken;        // guarded by deliveryLock
-    juce::MidiBuffer messagesToDeliver;    // guarded by deliveryLock
+    juce::CriticalSection controlLock;
+    std::thread thread;                          // guarded by controlLock
+    std::shared_ptr<MidiOutputPort> output;      // changed only while the thread is stopped
+    std::multimap<double, Waiting> waiting;      // by due time; the thread's, or its stopper's
+    int numWaitingThatEndNoNote = 0;             // likewise
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiOutbox)
 };

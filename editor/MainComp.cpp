@@ -14,6 +14,7 @@ MainComp::~MainComp()
 {
     // First: a posting thread must never reach a hub half taken apart.
     model.removeListener (this);
+    stopTimer();
 
     // A key still held would sound on with no one left to release it.
     releaseKeyboardNotes();
@@ -73,6 +74,7 @@ void MainComp::createChildren()
     showStartupAbout();
 
     model.addListener (this);
+    startTimer (quietEventsIntervalMs);
 
     // A check that an earlier editor showed is not shown again by this one.
     if (model.settingsMissing && ! model.synthAnswered)

@@ -34,7 +34,8 @@ class MainComp final : public juce::Component,
                        public juce::ChangeListener,
                        public juce::ChangeBroadcaster,
                        public MidiCntrStateListener,
-                       private juce::AsyncUpdater
+                       private juce::AsyncUpdater,
+                       private juce::Timer
 {
 public:
     explicit MainComp (MidiCntrState& modelToEdit);
@@ -61,8 +62,12 @@ public:
 
     //==============================================================================
     // Model events (MainCompIntake.cpp)
-    /** Any thread, with the model's lock held: only wakes the message thread. */
+    /** Any thread, with the model's lock held: wakes the message thread, or from a
+        thread that may be the host's audio thread, leaves the events to the timer. */
     void midiCntrStateChanged (MidiCntrState&) override;
+
+    /** How often the timer drains what a thread that may not wake the hub posted. */
+    static constexpr int quietEventsIntervalMs = 10;
 
     /** Shows a value and its text in a control without a change message. */
     void showControlValue (StsCont& control, int value);
@@ -107,6 +112,7 @@ private:
     //==============================================================================
     // Intake
     void handleAsyncUpdate() override;
+    void timerCallback() override;
     void handleModelEvent (juce::int32 word);
     void handleHostMidiEvent (juce::int32 word);
     void handleSynthController (int controller, int value);
@@ -131,6 +137,7 @@ private:
 
     //==============================================================================
     MidiCntrState& model;
+    std::atomic<bool> quietEventsWaiting { false };   // posted where the hub could not be woken
 
     std::unique_ptr<EditorPanel> editorPanel;
     std::unique_ptr<FileMan> fileMan;

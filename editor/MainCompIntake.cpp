@@ -1,5 +1,6 @@
 // The hub's intake of model events: the model posts event words on any thread and
-// wakes the hub, which decodes them in posting order on the message thread.
+// wakes the hub, or leaves them for its timer, and the hub decodes them in posting
+// order on the message thread.
 
 #include "MainComp.h"
 #include "ParameterText.h"
@@ -36,9 +37,20 @@ namespace
     }
 }
 
-void MainComp::midiCntrStateChanged (MidiCntrState&)
+void MainComp::midiCntrStateChanged (MidiCntrState& poster)
 {
-    triggerAsyncUpdate();
+    // Waking the message thread allocates and makes a system call, which the host's
+    // audio thread must not do: what it may have posted waits for the timer.
+    if (poster.isMessageOrMidiInputThread())
+        triggerAsyncUpdate();
+    else
+        quietEventsWaiting = true;
+}
+
+void MainComp::timerCallback()
+{
+    if (quietEventsWaiting.exchange (false))
+        handleAsyncUpdate();
 }
 
 void MainComp::handleAsyncUpdate()

@@ -1,5 +1,5 @@
 // How fast the MIDI link is, against the simulated synthesizer behind virtual ports:
-// from a host parameter change to its bytes queued on the output, and a whole bank
+// from a host parameter change to its bytes written to the output, and a whole bank
 // received from a synthesizer that answers at once.
 
 #include "BenchRig.h"
@@ -12,7 +12,7 @@ namespace
         return values[(size_t) (fraction * (double) (values.size() - 1))];
     }
 
-    void setParameterToQueued (benchmark::State& state)
+    void setParameterToWritten (benchmark::State& state)
     {
         BenchRig bench;
         auto& model = bench.processor->getModel();
@@ -33,7 +33,7 @@ namespace
             while ((received = bench.synth.getReceived()).size() < 2)
                 std::this_thread::yield();
 
-            const auto latencyMs = received.front().queuedAtMs - start;
+            const auto latencyMs = received.front().deliveredAtMs - start;
             latenciesNs.push_back (latencyMs * 1.0e6);
             state.SetIterationTime (latencyMs / 1000.0);
 
@@ -66,7 +66,7 @@ namespace
     }
 }
 
-BENCHMARK (setParameterToQueued)->UseManualTime()->Iterations (20000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (setParameterToWritten)->UseManualTime()->Iterations (20000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (receiveWholeBank)->UseManualTime()->Iterations (20)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)

@@ -141,6 +141,52 @@ TEST (MidiClockGenerator, TransportChangesSendStopSongPositionAndContinue)
     }
 }
 
+TEST (MidiClockGenerator, AResendSaysWhereTheSongIsAsAfterARelocationWhateverWasSentBefore)
+{
+    // 120 BPM at 48000 Hz in blocks of one clock, 1000 samples; clock 12 begins sixteenth 2.
+    struct Step { int clock; bool playing, resendFirst; juce::String expected; };
+    struct Case { const char* name; std::vector<Step> steps; };
+
+    const Case cases[] =
+    {
+        { "playing", {
+            { 11, true, false, "f8@0" },
+            { 12, true, true,  "fc@0 f2.02.00@0 fb@0 f8@0" },
+            { 13, true, false, "f8@0" } } },
+        { "stopped", {
+            { 12, false, false, "" },
+            { 12, false, true,  "fc@0 f2.02.00@0" },
+            { 12, false, false, "" } } },
+        { "its continue still waiting for the next sixteenth", {
+            { 7,  false, false, "" },
+            { 7,  true,  false, "f8@0" },
+            { 8,  true,  true,  "fc@0 f2.02.00@0 f8@0" },
+            { 9,  true,  false, "f8@0" }, { 10, true, false, "f8@0" }, { 11, true, false, "f8@0" },
+            { 12, true,  false, "fb@0 f8@0" } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        ClockDriver driver;
+
+        // Stopped at the first step, or played up to it, without a jump.
+        const auto& first = c.steps.front();
+        driver.run (transport (120.0, first.playing ? 0.0 : first.clock / 24.0, false), 0, 48000.0);
+
+        for (int clock = 0; first.playing && clock < first.clock; ++clock)
+            driver.run (transport (120.0, clock / 24.0, true), 1000, 48000.0);
+
+        for (const auto& step : c.steps)
+        {
+            if (step.resendFirst)
+                driver.clock.resendPosition();
+
+            EXPECT_EQ (driver.run (transport (120.0, step.clock / 24.0, step.playing), 1000, 48000.0), step.expected)
+                << c.name << ", clock " << step.clock;
+        }
+    }
+}
+
 TEST (MidiClockGenerator, LoopStopsBeforeTheEndThenResumesFromTheLoopStart)
 {
     // Loop of one quarter note, 24 clocks of 1000 samples, played in blocks of one clock.

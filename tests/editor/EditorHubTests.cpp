@@ -3,6 +3,8 @@
 #include "SettingsFile.h"
 #include "SysexMessages.h"
 
+#include <thread>
+
 namespace
 {
     bool isSysex (const Bytes& message)   { return ! message.empty() && message.front() == 0xf0; }
@@ -154,6 +156,24 @@ TEST_F (EditorTest, AHostParameterShowsOnItsControl)
 
     EXPECT_EQ (control (38).value, 128);
     EXPECT_EQ (control (38).valueText, parameterText (control (38).displayParam, 128));
+}
+
+TEST_F (EditorTest, WhatTheHostsAudioThreadPostsReachesTheEditorWithoutWakingIt)
+{
+    // The audio thread must not post to the message thread: its events wait for the hub's timer.
+    juce::MidiBuffer fromHost;
+    fromHost.addEvent (juce::MidiMessage::noteOn (1, model().keyboardBaseNote + 12, (juce::uint8) 90), 0);
+
+    std::thread audio ([&]
+    {
+        blockOutput (*processor, fromHost);
+        processor->setParameter (21, 0.5f);
+    });
+
+    audio.join();
+
+    EXPECT_TRUE (waitUntil ([&] { return keyboard().pianoPad->keyVelocities[12] == 90; }));
+    EXPECT_TRUE (waitUntil ([&] { return control (38).value == 128; }));
 }
 
 TEST_F (EditorTest, EventsDrainedTogetherAreHandledInPostingOrder)

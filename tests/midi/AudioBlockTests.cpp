@@ -113,9 +113,9 @@ namespace
     /** The plug-in on the simulated synthesizer's ports, driven like a host drives it,
         block by block, each with the transport it shows. The outputs' millisecond
         counter is held at each block's time on the host's sample count, long past, so
-        every message is due at a known time and goes out at once. Notes the time
-        window of every step, so that each message the synthesizer hears is traced to
-        the step that queued it and its due time checked. */
+        every message is due at a known time; each step holds it at a time of its own,
+        so that each message the synthesizer hears is traced to the step that queued
+        it and its due time checked. */
     class AudioBlockRig : private DistinctDelaySettings,
                           public Rig
     {
@@ -168,18 +168,14 @@ namespace
             hostMs += block.numSamples * 1000.0 / sampleRate;
         }
 
-        /** Runs the action at the host's current time; what the audio thread sent in it
-            is queued on the output before the step ends. */
+        /** Runs the action at the host's current time, a microsecond after the step before
+            when the host's time has not moved since. */
         void step (const std::function<void()>& action)
         {
-            Step s;
-            s.hostMs = hostMs;
-            devices.holdMillisecondCounter (hostMs);
-            s.startMs = preciseNowMs();
+            const auto heldMs = steps.empty() ? hostMs : juce::jmax (hostMs, steps.back().hostMs + 1.0e-3);
+            steps.push_back ({ heldMs });
+            devices.holdMillisecondCounter (heldMs);
             action();
-            ports().forwardAudioMessages();
-            s.endMs = preciseNowMs();
-            steps.push_back (s);
         }
 
         struct Heard
@@ -195,7 +191,10 @@ namespace
             position, reads "now" when it was due at once, else "+" and its delay. */
         std::vector<Heard> heardFromSteps (int delayMs)
         {
-            heardAfterSettling (300);
+            // With the counter running again everything is long due and goes out at once.
+            devices.holdMillisecondCounter (std::numeric_limits<double>::quiet_NaN());
+            waitUntil ([this] { return ports().getNumMessagesWaiting() == 0; });
+            heardAfterSettling (60);
             auto received = synth.getReceived();
             std::stable_sort (received.begin(), received.end(),
                               [] (const WireMessage& a, const WireMessage& b) { return a.dueMs < b.dueMs; });
@@ -206,7 +205,7 @@ namespace
             for (const auto& m : received)
             {
                 const auto within = std::find_if (steps.begin(), steps.end(), [&] (const Step& s)
-                                                  { return m.queuedAtMs >= s.startMs && m.queuedAtMs <= s.endMs; });
+                                                  { return m.queuedAtMs == s.hostMs; });
                 const auto stepIndex = within != steps.end() ? (int) std::distance (steps.begin(), within) : -1;
                 const auto startMs = m.dueMs - m.samplePosition * 1000.0 / sampleRate;
                 juce::String timing = "+?";
@@ -254,7 +253,7 @@ namespace
     private:
         struct Step
         {
-            double startMs = 0.0, endMs = 0.0, hostMs = 0.0;
+            double hostMs = 0.0;   // the counter while it ran
         };
 
         ScriptedPlayHead playHead;

@@ -1,129 +1,281 @@
-#include "../core/MidiBufferText.h"
+#include "LinkFixture.h"
 #include "MidiOutbox.h"
-#include "SimulatedSynth.h"
 
-#include <gtest/gtest.h>
-
-#include <mutex>
 #include <thread>
 
 namespace
 {
-    /** What the outbox delivered, block by block: "start rate: messages". */
-    struct DeliveryLog
+    /** An outbox writing to a virtual output, whose counter the test holds: messages due
+        after the held time wait, the rest go out at once. */
+    struct OutboxRig
     {
-        void add (const juce::MidiBuffer& messages, double startMs, double sampleRate)
+        explicit OutboxRig (int capacityBytes = MidiOutbox::defaultCapacityBytes) : outbox (devices, capacityBytes)
         {
-            const std::lock_guard<std::mutex> sl (lock);
-            blocks.add (juce::String (startMs, 2) + " " + juce::String (sampleRate, 0) + ": " + describeMidi (messages));
+            devices.outputs.add ({ "Out", "out" });
+            devices.connectReceiver ("out", [this] (const WireMessage& m)
+            {
+                const juce::ScopedLock sl (lock);
+                written.push_back (m);
+            });
+
+            devices.holdMillisecondCounter (nowMs);
+            outbox.start (devices.openOutput ("out"));
         }
 
-        juce::StringArray get() const
+        ~OutboxRig()
         {
-            const std::lock_guard<std::mutex> sl (lock);
-            return blocks;
+            devices.stallOutputs (false);
+            outbox.stop();
         }
 
-        mutable std::mutex lock;
-        juce::StringArray blocks;
+        void post (const Bytes& bytes, double dueMs, int samplePosition = 0)
+        {
+            const auto block = toBlock (bytes);
+            outbox.post (static_cast<const juce::uint8*> (block.getData()), (int) block.getSize(), { nowMs, dueMs, samplePosition });
+        }
+
+        /** Lets the counter run again, an hour past the held time, and waits for everything. */
+        std::vector<WireMessage> writeEverything()
+        {
+            devices.holdMillisecondCounter (std::numeric_limits<double>::quiet_NaN());
+            waitUntil ([this] { return outbox.getNumWaiting() == 0; });
+            return getWritten();
+        }
+
+        std::vector<WireMessage> getWritten()
+        {
+            const juce::ScopedLock sl (lock);
+            return written;
+        }
+
+        std::vector<Bytes> writtenBytes()
+        {
+            std::vector<Bytes> result;
+
+            for (const auto& m : getWritten())
+                result.push_back (toBytes (m.bytes));
+
+            return result;
+        }
+
+        const double nowMs = std::floor (preciseNowMs()) - 3600.0 * 1000.0;
+        VirtualMidiDevices devices;
+        MidiOutbox outbox;
+        juce::CriticalSection lock;
+        std::vector<WireMessage> written;
+    };
+}
+
+TEST (MidiOutbox, WritesByDueTimeInPostingOrderAndNeverDiscardsALateMessage)
+{
+    OutboxRig rig;
+    rig.post ({ 0xb0, 1, 1 }, rig.nowMs + 5.0);
+    rig.post ({ 0x90, 60, 100 }, rig.nowMs - 60000.0);   // a minute late
+    rig.post ({ 0xb0, 1, 2 }, rig.nowMs + 5.0);
+    rig.post ({ 0x80, 60, 0 }, rig.nowMs + 2.0);
+    rig.post ({ 0xf8 }, rig.nowMs);
+
+    // With the counter held only what is due goes out, the late one first.
+    ASSERT_TRUE (waitUntil ([&] { return rig.getWritten().size() == 2; }));
+    EXPECT_EQ (rig.outbox.getNumWaiting(), 3);
+
+    rig.writeEverything();
+    EXPECT_EQ (rig.writtenBytes(), (std::vector<Bytes> { { 0x90, 60, 100 }, { 0xf8 }, { 0x80, 60, 0 }, { 0xb0, 1, 1 }, { 0xb0, 1, 2 } }));
+}
+
+TEST (MidiOutbox, ABlocksMessagesAreDueAtTheirSamplePositions)
+{
+    OutboxRig rig;
+    juce::MidiBuffer block;
+    block.addEvent (juce::MidiMessage (0xf8), 0);
+    block.addEvent (juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100), 441);
+    block.addEvent (juce::MidiMessage (0xf8), 882);
+
+    rig.outbox.post (block, rig.nowMs + 3.0, 44100.0, rig.nowMs);
+    rig.outbox.post (juce::MidiBuffer(), rig.nowMs + 20.0, 44100.0, rig.nowMs);
+
+    const auto written = rig.writeEverything();
+    ASSERT_EQ (written.size(), 3u);
+
+    for (size_t i = 0; i < written.size(); ++i)
+    {
+        EXPECT_EQ (written[i].samplePosition, (int) i * 441);
+        EXPECT_DOUBLE_EQ (written[i].dueMs, rig.nowMs + 3.0 + (double) i * 10.0);
+        EXPECT_EQ (written[i].queuedAtMs, rig.nowMs);
+        EXPECT_FALSE (written[i].direct);
+    }
+}
+
+TEST (MidiOutbox, AFullStorageDropsNothingThatEndsANoteAndStartsNothingBeforeTheEndingsHeldBack)
+{
+    OutboxRig rig (256);
+    rig.devices.stallOutputs (true);
+    rig.post ({ 0x90, 60, 100 }, rig.nowMs);
+    ASSERT_TRUE (waitUntil ([&] { return rig.devices.getNumStalledWrites() == 1; }));
+
+    std::vector<Bytes> stored { { 0x90, 61, 100 }, { 0x91, 62, 100 }, { 0xb0, 1, 1 } };
+
+    for (const auto& bytes : stored)
+        rig.post (bytes, rig.nowMs);
+
+    // Clocks, the shortest messages, until one finds no room: then none of the messages below fits.
+    while (rig.outbox.getNumDropped() == 0)
+    {
+        stored.push_back ({ 0xf8 });
+        rig.post (stored.back(), rig.nowMs);
+    }
+
+    stored.pop_back();
+
+    const Bytes full[] =
+    {
+        { 0x80, 60, 64 },     // a note-off
+        { 0xb0, 1, 5 },       // a controller
+        { 0x90, 63, 100 },    // a note-on
+        { 0x91, 62, 0 },      // a note-on of velocity 0
+        { 0xb0, 64, 0 },      // a sustain release
+        { 0xb0, 64, 127 },    // sustain on
+        { 0xb3, 123, 0 },     // all notes off
+        { 0xb3, 120, 0 },     // all sound off
+        { 0xf8 },             // the clock
+        { 0x80, 60, 0 },      // a note-off held back already
     };
 
-    juce::MidiBuffer buffer (std::initializer_list<std::pair<juce::MidiMessage, int>> messages)
+    for (const auto& bytes : full)
+        rig.post (bytes, rig.nowMs);
+
+    EXPECT_EQ (rig.outbox.getNumDropped(), 5);
+    EXPECT_FALSE (rig.outbox.takeClockResendRequest());
+
+    rig.devices.stallOutputs (false);
+    ASSERT_TRUE (waitUntil ([&] { return rig.outbox.takeClockResendRequest(); }));
+
+    // Taken again once the endings held back have gone.
+    rig.post ({ 0x90, 65, 100 }, rig.nowMs);
+    rig.writeEverything();
+    EXPECT_FALSE (rig.outbox.takeClockResendRequest());
+
+    auto expected = stored;
+    expected.insert (expected.begin(), { 0x90, 60, 100 });
+    expected.insert (expected.end(), { { 0x80, 60, 0 }, { 0xb0, 64, 0 }, { 0x81, 62, 0 }, { 0xb3, 120, 0 }, { 0xb3, 123, 0 }, { 0x90, 65, 100 } });
+    EXPECT_EQ (rig.writtenBytes(), expected);
+}
+
+TEST (MidiOutbox, WhileItDropsAnEndingThatFitsIsStoredWithItsTime)
+{
+    OutboxRig rig (256);
+    rig.post ({ 0xb0, 2, 0 }, rig.nowMs + 1000.0);   // waits past the drops below
+    rig.devices.stallOutputs (true);
+    rig.post ({ 0x90, 60, 100 }, rig.nowMs);
+    ASSERT_TRUE (waitUntil ([&] { return rig.devices.getNumStalledWrites() == 1; }));
+
+    // From the first drop on only endings are taken.
+    while (rig.outbox.getNumDropped() == 0)
+        rig.post ({ 0xf8 }, rig.nowMs);
+
+    rig.devices.stallOutputs (false);
+    ASSERT_TRUE (waitUntil ([&] { return rig.outbox.getNumWaiting() == 1; }));
+    rig.post ({ 0x90, 62, 100 }, rig.nowMs);
+    rig.post ({ 0x80, 60, 0 }, rig.nowMs + 5.0);
+
+    const auto written = rig.writeEverything();
+    ASSERT_GE (written.size(), 3u);
+    const auto& noteOff = written[written.size() - 2];
+    EXPECT_EQ (toBytes (noteOff.bytes), (Bytes { 0x80, 60, 0 }));
+    EXPECT_EQ (noteOff.dueMs, rig.nowMs + 5.0);
+    EXPECT_EQ (toBytes (written.back().bytes), (Bytes { 0xb0, 2, 0 }));
+    EXPECT_EQ (rig.outbox.getNumDropped(), 2);
+    EXPECT_TRUE (waitUntil ([&] { return rig.outbox.takeClockResendRequest(); }));
+}
+
+TEST (MidiOutbox, WritingDirectlyDropsWhatWaitsButTheEndingsAndLetsLaterPostsWait)
+{
+    OutboxRig rig;
+    rig.post ({ 0xb0, 19, 127 }, rig.nowMs + 200.0);
+    rig.post ({ 0x80, 60, 0 }, rig.nowMs + 200.0);
+    rig.post ({ 0x90, 61, 100 }, rig.nowMs + 200.0);
+
+    rig.outbox.writeDirectly ([&] (MidiOutputPort& output)
     {
-        juce::MidiBuffer b;
+        // A sender on another thread meanwhile: its message waits for the thread.
+        std::thread other ([&] { rig.post ({ 0xb0, 1, 9 }, rig.nowMs); });
+        other.join();
 
-        for (const auto& [message, position] : messages)
-            b.addEvent (message, position);
+        const juce::uint8 piece[] = { 0xf0, 1, 0xf7 };
+        output.sendNow (piece, 3, { rig.nowMs, rig.nowMs, 0, true });
+    });
 
-        return b;
+    const auto written = rig.writeEverything();
+    EXPECT_EQ (rig.writtenBytes(), (std::vector<Bytes> { { 0xf0, 1, 0xf7 }, { 0xb0, 1, 9 }, { 0x80, 60, 0 } }));
+    EXPECT_TRUE (written.front().direct);
+}
+
+TEST (MidiOutbox, MovingToAnotherOutputTakesAlongWhatWaitsAndStoppingDropsIt)
+{
+    OutboxRig rig;
+    rig.devices.outputs.add ({ "Other", "other" });
+    std::vector<Bytes> onOther;
+    juce::CriticalSection otherLock;
+    rig.devices.connectReceiver ("other", [&] (const WireMessage& m) { const juce::ScopedLock sl (otherLock); onOther.push_back (toBytes (m.bytes)); });
+
+    rig.post ({ 0xb0, 7, 1 }, rig.nowMs + 100.0);
+    rig.outbox.start (rig.devices.openOutput ("other"));
+    rig.post ({ 0xb0, 7, 2 }, rig.nowMs + 100.0);
+    rig.devices.holdMillisecondCounter (std::numeric_limits<double>::quiet_NaN());
+    ASSERT_TRUE (waitUntil ([&] { return rig.outbox.getNumWaiting() == 0; }));
+
+    {
+        const juce::ScopedLock sl (otherLock);
+        EXPECT_EQ (onOther, (std::vector<Bytes> { { 0xb0, 7, 1 }, { 0xb0, 7, 2 } }));
     }
 
-    const juce::uint8 sysex[] = { 0xf0, 0x04, 0x01, 0x10, 0x20, 0xf7 };
+    EXPECT_TRUE (rig.getWritten().empty());
+
+    // Stopped, it takes nothing; what waited is gone.
+    rig.devices.holdMillisecondCounter (rig.nowMs);
+    rig.post ({ 0xb0, 7, 3 }, rig.nowMs + 100.0);
+    rig.outbox.stop();
+    rig.post ({ 0xb0, 7, 4 }, rig.nowMs);
+    EXPECT_EQ (rig.outbox.getNumWaiting(), 0);
+
+    rig.outbox.start (rig.devices.openOutput ("out"));
+    rig.writeEverything();
+    EXPECT_TRUE (rig.getWritten().empty());
 }
 
-TEST (MidiOutbox, BlocksArriveWholeAndInOrderWithTheirStartsRatesAndPositions)
+TEST (MidiOutbox, PostersOnSeveralThreadsKeepTheirOwnOrder)
 {
-    DeliveryLog log;
-    MidiOutbox outbox ([&log] (const juce::MidiBuffer& m, double start, double rate) { log.add (m, start, rate); });
+    OutboxRig rig;
+    rig.devices.holdMillisecondCounter (std::numeric_limits<double>::quiet_NaN());
+    constexpr int perThread = 3000;   // all three fit the storage, should the thread not run
+    std::vector<std::thread> posters;
 
-    EXPECT_TRUE (outbox.post (buffer ({ { juce::MidiMessage (0xfc), 0 }, { juce::MidiMessage (0xf8), 0 }, { juce::MidiMessage (0xf8), 919 } }),
-                              1000.25, 44100.0));
-    EXPECT_TRUE (outbox.post (buffer ({ { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 5 },
-                                        { juce::MidiMessage::createSysExMessage (sysex + 1, 4), 7 } }),
-                              1011.5, 96000.0));
-    EXPECT_TRUE (outbox.post ({}, 1020.0, 48000.0));
-    outbox.deliverPending();
+    for (int channel = 0; channel < 3; ++channel)
+        posters.emplace_back ([&rig, channel]
+        {
+            for (int i = 0; i < perThread; ++i)
+            {
+                const juce::uint8 message[] = { (juce::uint8) (0xb0 + channel), (juce::uint8) (i >> 7), (juce::uint8) (i & 0x7f) };
+                rig.outbox.post (message, 3, { 0.0, 0.0, 0 });
 
-    EXPECT_EQ (log.get(), juce::StringArray ({ "1000.25 44100: fc@0 f8@0 f8@919",
-                                               "1011.50 96000: 90.3c.64@5 f0.04.01.10.20.f7@7",
-                                               "1020.00 48000: " }));
-}
+                if (i % 64 == 0)
+                    std::this_thread::yield();
+            }
+        });
 
-TEST (MidiOutbox, ItsOwnThreadDeliversWithoutBeingAsked)
-{
-    DeliveryLog log;
-    MidiOutbox outbox ([&log] (const juce::MidiBuffer& m, double start, double rate) { log.add (m, start, rate); });
+    for (auto& poster : posters)
+        poster.join();
 
-    for (int i = 0; i < 3; ++i)
-        outbox.post (buffer ({ { juce::MidiMessage (0xf8), i } }), 100.0 * i, 48000.0);
+    ASSERT_TRUE (waitUntil ([&] { return rig.outbox.getNumWaiting() == 0; }));
+    EXPECT_EQ (rig.outbox.getNumDropped(), 0);
+    std::array<int, 3> next {};
 
-    ASSERT_TRUE (waitUntil ([&] { return log.get().size() == 3; }));
-    EXPECT_EQ (log.get(), juce::StringArray ({ "0.00 48000: f8@0", "100.00 48000: f8@1", "200.00 48000: f8@2" }));
-}
-
-TEST (MidiOutbox, ABlockTooBigForWhatIsFreeIsRefusedWholeAndTheNextStillGoes)
-{
-    DeliveryLog log;
-    MidiOutbox outbox ([&log] (const juce::MidiBuffer& m, double start, double rate) { log.add (m, start, rate); }, 256);
-
-    juce::MidiBuffer big;
-
-    for (int i = 0; i < 64; ++i)
-        big.addEvent (juce::MidiMessage (0xf8), i);
-
-    EXPECT_FALSE (outbox.post (big, 1.0, 48000.0));
-    EXPECT_TRUE (outbox.post (buffer ({ { juce::MidiMessage (0xfb), 3 } }), 2.0, 48000.0));
-    outbox.deliverPending();
-
-    EXPECT_EQ (log.get(), juce::StringArray ({ "2.00 48000: fb@3" }));
-}
-
-TEST (MidiOutbox, APosterAndTwoDeliverersKeepEveryBlockInOrder)
-{
-    // The audio thread posts while the outbox's thread and another thread deliver.
-    std::vector<int> delivered;
-    std::mutex lock;
-    MidiOutbox outbox ([&] (const juce::MidiBuffer& m, double start, double)
+    for (const auto& bytes : rig.writtenBytes())
     {
-        const std::lock_guard<std::mutex> sl (lock);
-        EXPECT_EQ (m.getNumEvents(), 1 + (int) start % 7);
-        delivered.push_back ((int) start);
-    }, 4096);
-
-    constexpr int numBlocks = 20000;
-    std::atomic<bool> posting { true };
-    std::thread flusher ([&] { while (posting) outbox.deliverPending(); });
-
-    for (int i = 0; i < numBlocks;)
-    {
-        juce::MidiBuffer messages;
-
-        for (int n = 0; n <= i % 7; ++n)
-            messages.addEvent (juce::MidiMessage (0xf8), n);
-
-        if (outbox.post (messages, (double) i, 48000.0))
-            ++i;
-        else
-            std::this_thread::yield();
+        auto& expected = next[(size_t) (bytes[0] - 0xb0)];
+        ASSERT_EQ (bytes[1] * 128 + bytes[2], expected);
+        ++expected;
     }
 
-    posting = false;
-    flusher.join();
-    outbox.deliverPending();
-
-    const std::lock_guard<std::mutex> sl (lock);
-    ASSERT_EQ (delivered.size(), (size_t) numBlocks);
-
-    for (int i = 0; i < numBlocks; ++i)
-        ASSERT_EQ (delivered[(size_t) i], i);
+    EXPECT_EQ (next, (std::array<int, 3> { perThread, perThread, perThread }));
 }

@@ -36,6 +36,24 @@ namespace
     };
 
     void settle (int ms = 60)   { juce::Thread::sleep (ms); }
+
+    /** The threads of this process that carry the name. */
+    int threadsNamed (const juce::String& name)
+    {
+        int count = 0;
+
+        for (const auto& task : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*", juce::File::findDirectories))
+            if (task.getFile().getChildFile ("comm").loadFileAsString().trim() == name)
+                ++count;
+
+        return count;
+    }
+
+    void sendControllerBytes (MIDI_PORTS_Control& ports, int channel, const Bytes& bytes, int delayMs = 0)
+    {
+        const auto block = toBlock (bytes);
+        ports.sendControllerBytes (channel, static_cast<const juce::uint8*> (block.getData()), (int) block.getSize(), delayMs);
+    }
 }
 
 //==============================================================================
@@ -98,6 +116,37 @@ TEST (MidiPorts, SavedNamesOfNoPortAskTheSystemForNoDevices)
     EXPECT_EQ (devices.numListQueries, 0);
     EXPECT_FALSE (model.getPorts().isInputOpen());
     EXPECT_FALSE (model.getPorts().isOutputOpen());
+}
+
+TEST (MidiPorts, TheSendingThreadRunsOnlyWhileAnOutputIsOpen)
+{
+    VirtualMidiDevices devices;
+    devices.outputs = { device ("Out A", "oa"), device ("Out B", "ob") };
+
+    // A thread that was joined may linger in the system's list for a moment.
+    const auto sendingThreadsBecome = [] (int count) { return waitUntil ([count] { return threadsNamed ("midi outbox") == count; }); };
+    ASSERT_TRUE (sendingThreadsBecome (0));
+
+    writePortNamesFile (portNamesContent ("NONE", "NONE"));
+
+    {
+        MidiCntrState model (devices);
+        EXPECT_EQ (threadsNamed ("midi outbox"), 0);
+
+        model.selectOutputPort (1);
+        EXPECT_TRUE (sendingThreadsBecome (1));
+        model.selectOutputPort (2);
+        EXPECT_TRUE (sendingThreadsBecome (1));
+        model.selectOutputPort (0);
+        EXPECT_TRUE (sendingThreadsBecome (0));
+
+        model.selectOutputPort (2);
+        devices.outputs.remove (1);   // the device goes away
+        model.selectOutputPort (1);
+        EXPECT_TRUE (sendingThreadsBecome (1));
+    }
+
+    EXPECT_TRUE (sendingThreadsBecome (0));
 }
 
 TEST (MidiPorts, WithoutDevicesNothingOpensAndSendsDoNothing)
@@ -325,22 +374,22 @@ TEST_F (LinkTest, RepeatedControllerBytesAreNotSentAgain)
     {
         SCOPED_TRACE (c.what);
         synth.clearReceived();
-        ports().sendControllerBytes (c.channel, toBlock (c.bytes), 0, 44100);
+        sendControllerBytes (ports(), c.channel, c.bytes);
         EXPECT_EQ (heardAfterSettling (30).size(), c.sent ? c.bytes.size() / 2 : 0u);
     }
 
     // A send while the output is closed is not remembered.
     model().selectOutputPort (0);
-    ports().sendControllerBytes (1, toBlock ({ 20, 1 }), 0, 44100);
+    sendControllerBytes (ports(), 1, { 20, 1 });
     model().selectOutputPort (1);
     synth.clearReceived();
-    ports().sendControllerBytes (1, toBlock ({ 20, 1 }), 0, 44100);
+    sendControllerBytes (ports(), 1, { 20, 1 });
     EXPECT_EQ (heard (1), (std::vector<Bytes> { { 0xb0, 20, 1 } }));
 
     // The memory outlives a port change.
     model().selectOutputPort (1);
     synth.clearReceived();
-    ports().sendControllerBytes (1, toBlock ({ 20, 1 }), 0, 44100);
+    sendControllerBytes (ports(), 1, { 20, 1 });
     EXPECT_TRUE (heardAfterSettling().empty());
 }
 
@@ -450,7 +499,7 @@ TEST (MidiPorts, SwitchingTheOutputWhileOtherThreadsSendIsSafe)
 
         for (int i = 0; ! stop; ++i)
         {
-            model.getPorts().sendControllerBytes (1, toBlock ({ 7, i & 0x7f, 39, which }), i % 3 == 0 ? 5 : 0, 44100);
+            sendControllerBytes (model.getPorts(), 1, { 7, i & 0x7f, 39, which }, i % 3 == 0 ? 5 : 0);
             model.getPorts().sendController (1, 1, i & 0x7f);
             model.getPorts().sendNoteOn (1, i & 0x7f, 100);
 

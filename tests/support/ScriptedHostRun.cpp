@@ -2,6 +2,7 @@
 #include "SimulatedSynth.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -58,21 +59,24 @@ void ScriptedHostRun::play (const std::vector<ScriptedTransport::Part>& script)
         playHead.position = block.position;
         audio.setSize (2, block.numSamples, false, false, true);
         const auto buffer = transport.hostBufferSamples;
-        devices.holdMillisecondCounter (startMsOf (buffer > 0 ? block.start - block.start % buffer : block.start));
+        const auto arrivedMs = startMsOf (buffer > 0 ? block.start - block.start % buffer : block.start);
+        devices.holdMillisecondCounter (arrivedMs);
 
-        PlayedBlock played { preciseNowMs(), 0.0, block.start, block.numSamples };
         processor->processBlock (audio, midi);
-        processor->getModel().getPorts().forwardAudioMessages();
-        played.queuedUntilMs = preciseNowMs();
-        blocks.push_back (played);
+        blocks.push_back ({ arrivedMs, block.start, block.numSamples });
         midi.clear();
+
+        // Faster than real time, the host gives the sending thread the time a real host
+        // leaves it: what waits is what the held counter has not reached yet.
+        waitUntil ([&ports = processor->getModel().getPorts()] { return ports.getNumMessagesWaiting() < 1000; }, 30000);
     });
 }
 
 std::vector<WireMessage> ScriptedHostRun::waitForEverything()
 {
-    // Everything is long due: the output sends it as soon as it is queued.
-    waitUntil ([this] { return devices.getNumUndelivered() == 0; }, 30000);
+    // With the counter running again everything is long due and goes out at once.
+    devices.holdMillisecondCounter (std::numeric_limits<double>::quiet_NaN());
+    waitUntil ([this] { return processor->getModel().getPorts().getNumMessagesWaiting() == 0; }, 30000);
 
     const juce::ScopedLock sl (receivedLock);
     return received;
@@ -80,7 +84,8 @@ std::vector<WireMessage> ScriptedHostRun::waitForEverything()
 
 std::vector<HeardMessage> ScriptedHostRun::heard()
 {
-    // Each block's messages are queued at once, in the order the block made them.
+    // Each block's messages are queued at once, in the order the block made them; the
+    // blocks of one host buffer arrive at the same time, one after another.
     auto messages = waitForEverything();
     std::stable_sort (messages.begin(), messages.end(), [] (const WireMessage& a, const WireMessage& b)
     {
@@ -104,12 +109,17 @@ int ScriptedHostRun::messagesOutsideTheirBlock()
 
     for (const auto& m : waitForEverything())
     {
-        const auto sent = std::find_if (blocks.begin(), blocks.end(), [&] (const PlayedBlock& b)
-                                        { return m.queuedAtMs >= b.queuedFromMs && m.queuedAtMs <= b.queuedUntilMs; });
+        // The blocks of one host buffer arrive together: the message came with one of them.
         const auto blockStartMs = m.dueMs - delayMs - m.samplePosition * 1000.0 / sampleRate;
+        auto sent = std::lower_bound (blocks.begin(), blocks.end(), m.queuedAtMs,
+                                      [] (const PlayedBlock& b, double ms) { return b.arrivedMs < ms; });
+        bool inside = false;
 
-        if (sent == blocks.end() || std::abs (blockStartMs - startMsOf (sent->start)) > 500.0 / sampleRate
-             || (m.samplePosition > 0 && m.samplePosition >= sent->numSamples))
+        for (; sent != blocks.end() && sent->arrivedMs == m.queuedAtMs && ! inside; ++sent)
+            inside = std::abs (blockStartMs - startMsOf (sent->start)) <= 500.0 / sampleRate
+                  && (m.samplePosition == 0 || m.samplePosition < sent->numSamples);
+
+        if (! inside)
             ++outside;
     }
 

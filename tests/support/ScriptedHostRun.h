@@ -8,9 +8,8 @@
 /** The plug-in, clock on, played by a scripted transport as a host plays it, with its
     MIDI output on a virtual port. The outputs' millisecond counter is held at each
     block's time on the run's sample count, long past, so that every message is due at
-    a known time and goes out at once; a host with a buffer of its own hands over all
-    the blocks of one buffer at its time. What the audio thread sent in a block is
-    queued on the output before the next block comes.
+    a known time; a host with a buffer of its own hands over all the blocks of one
+    buffer at its time. Once the counter runs again everything goes out at once.
 
     Message thread. */
 class ScriptedHostRun final
@@ -39,7 +38,7 @@ public:
 private:
     struct PlayedBlock
     {
-        double queuedFromMs, queuedUntilMs;   // while the block was played and its messages queued
+        double arrivedMs;   // the counter while the block was played
         juce::int64 start;
         int numSamples;
     };

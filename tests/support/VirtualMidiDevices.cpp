@@ -1,7 +1,6 @@
 #include "VirtualMidiDevices.h"
 
 #include <cmath>
-#include <list>
 
 class VirtualMidiDevices::Input final : public MidiInputPort
 {
@@ -28,116 +27,41 @@ public:
     bool started = false;
 };
 
-class VirtualMidiDevices::Output final : public MidiOutputPort,
-                                         private juce::Thread
+class VirtualMidiDevices::Output final : public MidiOutputPort
 {
 public:
-    Output (VirtualMidiDevices& d, const juce::String& id)
-        : juce::Thread ("virtual midi out"), devices (d), identifier (id)
+    Output (VirtualMidiDevices& d, const juce::String& id) : devices (d), identifier (id)
     {
         ++devices.numOpenOutputs;
     }
 
     ~Output() override
     {
-        stopThread (5000);
         --devices.numOpenOutputs;
     }
 
-    void startBackgroundThread() override   { startThread(); }
-    void stopBackgroundThread() override    { stopThread (5000); }
-
-    void clearAllPendingMessages() override
+    void sendNow (const juce::uint8* data, int numBytes, const MidiWriteTiming& timing) override
     {
-        const juce::ScopedLock sl (lock);
-        devices.numUndelivered -= (int) pending.size();
-        pending.clear();
-    }
-
-    void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double sampleRate) override
-    {
-        const auto queuedAt = preciseNowMs();
-
+        if (! devices.outputsFlowing.wait (0))
         {
-            const juce::ScopedLock sl (lock);
-
-            for (const auto metadata : buffer)
-            {
-                WireMessage message;
-                message.bytes = { metadata.data, (size_t) metadata.numBytes };
-                message.queuedAtMs = queuedAt;
-                message.dueMs = startMs + metadata.samplePosition * 1000.0 / sampleRate;
-                message.samplePosition = metadata.samplePosition;
-
-                // After every message due at the same time or earlier, as the real output does;
-                // sought from the back, where a new message nearly always goes, so that a long
-                // queue does not keep the sending thread from the lock.
-                auto after = std::find_if (pending.rbegin(), pending.rend(),
-                                           [due = message.dueMs] (const WireMessage& m) { return m.dueMs <= due; });
-                pending.insert (after.base(), std::move (message));
-                ++devices.numUndelivered;
-            }
+            ++devices.numStalledWrites;
+            devices.outputsFlowing.wait();
+            --devices.numStalledWrites;
         }
 
-        notify();
-    }
-
-    void sendNow (const juce::uint8* data, int numBytes) override
-    {
         WireMessage message;
         message.bytes = { data, (size_t) numBytes };
-        message.queuedAtMs = message.deliveredAtMs = preciseNowMs();
-        message.direct = true;
+        message.queuedAtMs = timing.queuedMs;
+        message.dueMs = timing.dueMs;
+        message.samplePosition = timing.samplePosition;
+        message.deliveredAtMs = preciseNowMs();
+        message.direct = timing.piece;
         devices.transmit (identifier, message);
     }
 
 private:
-    void run() override
-    {
-        while (! threadShouldExit())
-        {
-            WireMessage next;
-            int waitMs = 100;
-
-            {
-                const juce::ScopedLock sl (lock);
-
-                if (! pending.empty())
-                {
-                    const auto untilDue = pending.front().dueMs - preciseNowMs();
-
-                    if (untilDue <= 0.0)
-                    {
-                        next = std::move (pending.front());
-                        pending.pop_front();
-                        waitMs = 0;
-                    }
-                    else
-                    {
-                        waitMs = juce::jmax (1, (int) std::ceil (untilDue));
-                    }
-                }
-            }
-
-            if (waitMs > 0)
-            {
-                wait (waitMs);
-                continue;
-            }
-
-            next.deliveredAtMs = preciseNowMs();
-            devices.transmit (identifier, next);
-            --devices.numUndelivered;
-        }
-
-        // Like the system's outputs, a stopped thread leaves nothing queued.
-        clearAllPendingMessages();
-    }
-
     VirtualMidiDevices& devices;
     const juce::String identifier;
-    juce::CriticalSection lock;
-    std::list<WireMessage> pending;
 };
 
 VirtualMidiDevices::~VirtualMidiDevices()
@@ -149,6 +73,14 @@ double VirtualMidiDevices::getMillisecondCounterHiRes()
 {
     const auto held = heldCounterMs.load();
     return std::isnan (held) ? preciseNowMs() : held;
+}
+
+void VirtualMidiDevices::stallOutputs (bool shouldStall)
+{
+    if (shouldStall)
+        outputsFlowing.reset();
+    else
+        outputsFlowing.signal();
 }
 
 void VirtualMidiDevices::connectReceiver (const juce::String& outputIdentifier, Receiver receiver)

@@ -18,16 +18,16 @@ inline double preciseNowMs() noexcept
 struct WireMessage
 {
     juce::MemoryBlock bytes;
-    double queuedAtMs = 0.0;     // when it was queued, or written for a direct piece
-    double dueMs = 0.0;          // when the sending thread was to deliver it
+    double queuedAtMs = 0.0;     // when the link queued it, on the devices' counter
+    double dueMs = 0.0;          // when the link was to write it, likewise
     int samplePosition = 0;      // in the block it was queued with
-    double deliveredAtMs = 0.0;
-    bool direct = false;         // written at once, bypassing the sending thread
+    double deliveredAtMs = 0.0;  // when it was written, on the system's counter
+    bool direct = false;         // a piece of a long SysEx message, written without the queue
 };
 
-/** MIDI devices that exist only in memory. Outputs have a real sending thread that
-    delivers queued messages in order of due time to whatever is connected to the
-    output's identifier; inputs call their callback on the thread that delivers to them.
+/** MIDI devices that exist only in memory. Outputs hand what is written to them, on
+    the writing thread, to whatever is connected to the output's identifier; inputs
+    call their callback on the thread that delivers to them.
 
     The device lists are edited and read on the message thread; delivery works from
     any thread. */
@@ -36,7 +36,7 @@ class VirtualMidiDevices final : public MidiDeviceLayer
 public:
     using Receiver = std::function<void (const WireMessage&)>;
 
-    VirtualMidiDevices() = default;
+    VirtualMidiDevices()   { outputsFlowing.signal(); }
     ~VirtualMidiDevices() override;
 
     juce::Array<juce::MidiDeviceInfo> inputs, outputs;
@@ -51,12 +51,16 @@ public:
     void deliverToInput (const juce::String& inputIdentifier, const juce::MidiMessage& message);
 
     /** Any thread. Holds the counter at this value, so that what the plug-in sends is due at
-        known times; a value well in the past makes the outputs deliver everything at once,
-        in order of due time. NaN lets the counter run with the system's again. */
+        known times; messages due later than it wait until the counter moves on. NaN lets
+        the counter run with the system's again. */
     void holdMillisecondCounter (double ms) noexcept   { heldCounterMs = ms; }
 
-    /** Any thread. Messages queued on the outputs that are neither delivered nor discarded yet. */
-    int getNumUndelivered() const noexcept   { return numUndelivered; }
+    /** Any thread. While stalled, every write to an output blocks inside the output, as
+        when the thread writing is not scheduled, until the stall ends. */
+    void stallOutputs (bool shouldStall);
+
+    /** Any thread. Writes blocked in a stalled output right now. */
+    int getNumStalledWrites() const noexcept   { return numStalledWrites; }
 
     /** Any thread. Ports opened and not yet destroyed. */
     int getNumOpenOutputs() const noexcept   { return numOpenOutputs; }
@@ -80,6 +84,7 @@ private:
     juce::CriticalSection receiverLock, inputLock;
     std::map<juce::String, Receiver> receivers;
     juce::Array<Input*> openInputs;
-    std::atomic<int> numOpenOutputs { 0 }, numUndelivered { 0 };
+    juce::WaitableEvent outputsFlowing { true };
+    std::atomic<int> numOpenOutputs { 0 }, numStalledWrites { 0 };
     std::atomic<double> heldCounterMs { std::numeric_limits<double>::quiet_NaN() };
 };

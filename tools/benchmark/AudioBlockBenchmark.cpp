@@ -1,9 +1,10 @@
 // Measures the processor's audio block with its MIDI ports on virtual devices. Three
 // tables: per scenario, sample rate and block size, the time per block and the heap
-// allocations and MIDI output queueing done on the audio thread (blocks back to back
-// first, then in real time as from a host, on a thread at real-time priority where the
-// system grants it; with an editor open, the blocks run on a thread of their own while the
-// main thread serves the editor's messages, as in a host); the clock's own cost per block;
+// allocations made on the audio thread (blocks back to back first, then in real time as
+// from a host, on a thread at real-time priority where the system grants it; with an
+// editor open, the blocks run on a thread of their own while the main thread serves the
+// editor's messages, as in a host; the host's automation calls setParameter on the audio
+// thread before each block, as Ardour's does, and is counted with it); the clock's own cost per block;
 // and how the clock lies against the host over five minutes, every clock compared with the
 // sample at which the song reaches its point of the grid. Run it by hand: it is built with
 // the tests but not run by them.
@@ -26,63 +27,6 @@
 namespace
 {
     using Clock = std::chrono::steady_clock;
-
-    /** The virtual devices, counting the MIDI output queueing done on the audio thread:
-        the queueing of JUCE's own output allocates a node per message and takes a lock. */
-    class QueueCountingDevices final : public MidiDeviceLayer
-    {
-    public:
-        explicit QueueCountingDevices (VirtualMidiDevices& d) : devices (d) {}
-
-        double getMillisecondCounterHiRes() override                       { return devices.getMillisecondCounterHiRes(); }
-        juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override    { return devices.getAvailableInputs(); }
-        juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override   { return devices.getAvailableOutputs(); }
-
-        std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) override
-        {
-            return devices.openInput (identifier, callback);
-        }
-
-        std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) override
-        {
-            auto output = devices.openOutput (identifier);
-            return output != nullptr ? std::make_unique<Output> (std::move (output), *this) : nullptr;
-        }
-
-        /** Queueing calls made on the audio thread so far, and the allocations they made. */
-        std::atomic<long> audioThreadQueueings { 0 }, audioThreadQueueingAllocations { 0 };
-
-    private:
-        class Output final : public MidiOutputPort
-        {
-        public:
-            Output (std::unique_ptr<MidiOutputPort> o, QueueCountingDevices& d) : output (std::move (o)), owner (d) {}
-
-            void startBackgroundThread() override     { output->startBackgroundThread(); }
-            void stopBackgroundThread() override      { output->stopBackgroundThread(); }
-            void clearAllPendingMessages() override   { output->clearAllPendingMessages(); }
-            void sendNow (const juce::uint8* data, int numBytes) override   { output->sendNow (data, numBytes); }
-
-            void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double sampleRate) override
-            {
-                const auto onAudioThread = AllocationCounter::isCountingOnThisThread();
-                const auto before = AllocationCounter::getCount();
-                output->sendBlockOfMessages (buffer, startMs, sampleRate);
-
-                if (onAudioThread)
-                {
-                    ++owner.audioThreadQueueings;
-                    owner.audioThreadQueueingAllocations += AllocationCounter::getCount() - before;
-                }
-            }
-
-        private:
-            std::unique_ptr<MidiOutputPort> output;
-            QueueCountingDevices& owner;
-        };
-
-        VirtualMidiDevices& devices;
-    };
 
     /** Runs the calling thread at real-time priority, as hosts run their audio thread,
         while it exists; where the system refuses, the thread stays as it was. */
@@ -112,32 +56,47 @@ namespace
     struct Scenario
     {
         const char* name;
-        double bpm;        // 0: transport stopped
-        bool hostEvents;   // 64 host MIDI events in every block
-        bool midiInput;    // the synthesizer sends 2000 messages/s, drained meanwhile
-        bool editor;       // an editor is open: the blocks run on a thread of their own,
-                           // and the events they post wake the message thread
+        double bpm;           // 0: transport stopped
+        bool hostEvents;      // 64 host MIDI events in every block
+        bool programChange;   // a host program change in every block
+        bool automation;      // a sound parameter, the modulation wheel and pitch bend set before every block
+        bool midiInput;       // the synthesizer sends 2000 messages/s, drained meanwhile
+        bool editor;          // an editor is open: the blocks run on a thread of their own,
+                              // and the events they post reach the message thread
     };
 
     const Scenario scenarios[] =
     {
-        { "idle",               0.0,   false, false, false },
-        { "clock 120 BPM loop", 120.0, false, false, false },
-        { "clock 300 BPM loop", 300.0, false, false, false },
-        { "clock + 64 events",  120.0, true,  false, false },
-        { "MIDI input 2000/s",  0.0,   false, true,  false },
-        { "64 events + editor", 120.0, true,  false, true },
+        { "idle",                  0.0,   false, false, false, false, false },
+        { "clock 120 BPM loop",    120.0, false, false, false, false, false },
+        { "clock 300 BPM loop",    300.0, false, false, false, false, false },
+        { "clock + 64 events",     120.0, true,  false, false, false, false },
+        { "MIDI input 2000/s",     0.0,   false, false, false, true,  false },
+        { "64 events + editor",    120.0, true,  false, false, false, true },
+        { "program change",        120.0, false, true,  false, false, false },
+        { "program ch. + editor",  120.0, false, true,  false, false, true },
+        { "automation",            120.0, false, false, true,  false, false },
+        { "automation + editor",   120.0, false, false, true,  false, true },
     };
 
     struct Result
     {
         int numBlocks = 0;
         double backToBackMedianUs = 0, medianUs = 0, p99Us = 0, maxUs = 0;
-        double allocationsPerBlock = 0, queueingsPerBlock = 0, queueingAllocationsPerBlock = 0;
+        double allocationsPerBlock = 0;
         long messagesSent = 0;
-        int blocksDropped = 0;
+        int messagesDropped = 0;
         bool realTime = false;
     };
+
+    /** What a host's automation sets before a block: values that change every block. */
+    void automate (KorvexAudioProcessor& processor, int blockNumber)
+    {
+        const auto step = (float) (blockNumber & 63) / 127.0f;
+        processor.setParameter (15, step * 2.0f);
+        processor.setParameter (HostParameter::modWheel, step);
+        processor.setParameter (HostParameter::pitchBend, step);
+    }
 
     double percentile (std::vector<double> values, double fraction)
     {
@@ -165,12 +124,11 @@ namespace
         VirtualMidiDevices devices;
         devices.inputs.add ({ "Benchmark In", "in" });
         devices.outputs.add ({ "Benchmark Out", "out" });
-        QueueCountingDevices countingDevices (devices);
 
         std::atomic<long> messagesSent { 0 };
         devices.connectReceiver ("out", [&] (const WireMessage&) { ++messagesSent; });
 
-        KorvexAudioProcessor processor (countingDevices);
+        KorvexAudioProcessor processor (devices);
         auto& model = processor.getModel();
         model.selectInputPort (1);
         model.selectOutputPort (1);
@@ -221,7 +179,7 @@ namespace
         std::vector<double> times, backToBackTimes;
         times.reserve ((size_t) numBlocks);
         backToBackTimes.reserve ((size_t) backToBackBlocks);
-        long allocations = 0, queueings = 0, queueingAllocations = 0;
+        long allocations = 0;
         double nextBlockMs = 0.0;
         bool realTime = false;
 
@@ -237,6 +195,9 @@ namespace
                 if (scenario.hostEvents)
                     addHostEvents (midi, blockSize, block);
 
+                if (scenario.programChange)
+                    midi.addEvent (juce::MidiMessage::programChange (1, block & 127), blockSize / 2);
+
                 // The wait sleeps, then spins its last stretch: a thread at real-time priority
                 // that never sleeps is held up by the system for tens of milliseconds every second.
                 if (block == 0)
@@ -250,10 +211,12 @@ namespace
                 }
 
                 const auto allocationsBefore = AllocationCounter::getCount();
-                const auto queueingsBefore = countingDevices.audioThreadQueueings.load();
-                const auto queueingAllocationsBefore = countingDevices.audioThreadQueueingAllocations.load();
                 AllocationCounter::countOnThisThread (true);
                 const auto start = Clock::now();
+
+                if (scenario.automation)
+                    automate (processor, block);
+
                 processor.processBlock (audio, midi);
                 const auto end = Clock::now();
                 AllocationCounter::countOnThisThread (false);
@@ -267,8 +230,6 @@ namespace
                 {
                     times.push_back (blockUs);
                     allocations += AllocationCounter::getCount() - allocationsBefore;
-                    queueings += countingDevices.audioThreadQueueings.load() - queueingsBefore;
-                    queueingAllocations += countingDevices.audioThreadQueueingAllocations.load() - queueingAllocationsBefore;
                     nextBlockMs += blockMs;
                 }
 
@@ -313,10 +274,8 @@ namespace
         result.medianUs = percentile (times, 0.5);
         result.backToBackMedianUs = percentile (backToBackTimes, 0.5);
         result.allocationsPerBlock = (double) allocations / numBlocks;
-        result.queueingsPerBlock = (double) queueings / numBlocks;
-        result.queueingAllocationsPerBlock = (double) queueingAllocations / numBlocks;
         result.messagesSent = messagesSent;
-        result.blocksDropped = model.getPorts().getNumAudioBlocksDropped();
+        result.messagesDropped = model.getPorts().getNumMessagesDropped();
 
         devices.connectReceiver ("out", {});
         return result;
@@ -325,11 +284,11 @@ namespace
     void printBlockTimes()
     {
         std::printf ("The audio block. Hot: the median over 200 blocks back to back; the other times for blocks in\n"
-                     "real time. On the audio thread, per block: heap allocations (all of them), MIDI output queueing\n"
-                     "calls and their allocations. Sent: the messages that reached the synthesizer's port; dropped: the\n"
-                     "blocks whose messages found the outbox full.\n\n");
-        std::printf ("%-20s %7s %5s %6s %8s %9s %9s %9s %8s %8s %8s %7s %7s\n", "scenario", "rate", "block", "blocks",
-                     "hot us", "median us", "p99 us", "max us", "allocs", "queued", "q.alloc", "sent", "dropped");
+                     "real time, the host's automation before them included. Allocs: heap allocations on the audio\n"
+                     "thread per block. Sent: the messages that reached the synthesizer's port; dropped: the messages\n"
+                     "that found the outbox full.\n\n");
+        std::printf ("%-20s %7s %5s %6s %8s %9s %9s %9s %8s %7s %7s\n", "scenario", "rate", "block", "blocks",
+                     "hot us", "median us", "p99 us", "max us", "allocs", "sent", "dropped");
 
         for (const auto& scenario : scenarios)
         {
@@ -343,10 +302,10 @@ namespace
                         continue;
 
                     const auto r = run (scenario, rate, blockSize);
-                    std::printf ("%-20s %7.0f %5d %6d %8.2f %9.2f %9.2f %9.2f %8.3f %8.3f %8.3f %7ld %7d%s\n",
+                    std::printf ("%-20s %7.0f %5d %6d %8.2f %9.2f %9.2f %9.2f %8.3f %7ld %7d%s\n",
                                  scenario.name, rate, blockSize, r.numBlocks, r.backToBackMedianUs, r.medianUs, r.p99Us, r.maxUs,
-                                 r.allocationsPerBlock, r.queueingsPerBlock, r.queueingAllocationsPerBlock, r.messagesSent,
-                                 r.blocksDropped, r.realTime ? "" : " (not at real-time priority)");
+                                 r.allocationsPerBlock, r.messagesSent, r.messagesDropped,
+                                 r.realTime ? "" : " (not at real-time priority)");
                     std::fflush (stdout);
                 }
         }

@@ -3,15 +3,6 @@
 #include <cstddef>
 #include <cstdlib>
 
-// glibc's own allocator entry points, under the names it exports them by.
-extern "C"
-{
-    void* __libc_malloc (size_t);
-    void* __libc_calloc (size_t, size_t);
-    void* __libc_realloc (void*, size_t);
-    void* __libc_memalign (size_t, size_t);
-}
-
 namespace
 {
     std::atomic<long> counted { 0 };
@@ -27,8 +18,32 @@ namespace
 namespace AllocationCounter
 {
     void countOnThisThread (bool shouldCount) noexcept   { ::countOnThisThread = shouldCount; }
-    bool isCountingOnThisThread() noexcept               { return ::countOnThisThread; }
     long getCount() noexcept                             { return counted.load(); }
+}
+
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+
+// The sanitizers own the allocator: they tell a hook of every allocation, operator new
+// included. GCC installs no header that declares the hook's installer.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, size_t), void (*) (const volatile void*));
+
+namespace
+{
+    void onAllocation (const volatile void*, size_t) noexcept   { note(); }
+    void onRelease (const volatile void*) noexcept              {}
+
+    [[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onRelease);
+}
+
+#else
+
+// glibc's own allocator entry points, under the names it exports them by.
+extern "C"
+{
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+    void* __libc_memalign (size_t, size_t);
 }
 
 // Every allocation of the program passes through these, operator new included.
@@ -47,3 +62,5 @@ extern "C"
         return *result != nullptr ? 0 : 12;   // ENOMEM
     }
 }
+
+#endif
