@@ -10,19 +10,29 @@ namespace
     constexpr double slew = 0.0002;
 }
 
-double AudioBlockTimeline::startBlock (double nowMs, int delayMs, int numSamples, double sampleRate, int lastMessagePosition) noexcept
+AudioBlockTimeline::Placement AudioBlockTimeline::startBlock (double nowMs, int delayMs, int numSamples, double sampleRate,
+                                                              int lastMessagePosition) noexcept
 {
+    const auto lead = nextStartMs - nowMs;
+
+    if (lead > largestLeadMs)
+    {
+        // Spread out from its arrival, the block's messages would be due before those laid
+        // ahead of it, and a note-off could overtake its note-on: it takes no time instead.
+        const auto due = std::max (nowMs + delayMs, lastDueMs);
+        lastSpanMs = 0.0;
+        nextStartMs = due - delayMs;
+
+        if (lastMessagePosition >= 0)
+            lastDueMs = due;
+
+        return { due, 0.0 };
+    }
+
     // A block that arrives while less than half of the block before has played is one
     // of several handed over at once; one that comes later than that is on its own, and
     // starting it on arrival keeps a block that came late from making the next ones late.
-    const auto lead = nextStartMs - nowMs;
-    auto start = nowMs;
-
-    if (lead > largestLeadMs)
-        lastDueMs = lowest;
-    else if (lead > lastSpanMs / 2.0)
-        start = nextStartMs;
-
+    const auto start = lead > lastSpanMs / 2.0 ? nextStartMs : nowMs;
     const auto msPerSample = sampleRate > 0.0 ? 1000.0 / sampleRate : 0.0;
     lastSpanMs = std::max (0, numSamples) * msPerSample;
     nextStartMs = start + lastSpanMs * (1.0 - slew);
@@ -32,5 +42,5 @@ double AudioBlockTimeline::startBlock (double nowMs, int delayMs, int numSamples
     if (lastMessagePosition >= 0)
         lastDueMs = std::max (lastDueMs, due + lastMessagePosition * msPerSample);
 
-    return due;
+    return { due, msPerSample };
 }

@@ -13,15 +13,24 @@
     wears off rather than grows on an audio clock that runs fast. No block starts before
     the last message of the block before it is due, so the messages stay in the order
     they were made. A host that runs further ahead than a real-time host does (rendering
-    offline) is followed no further: its next block starts when it arrives.
+    offline) is followed no further: its next block starts when it arrives, or once the
+    last message of the blocks before is due, and takes no time, its messages all due
+    then, so that none goes out before a message made earlier.
 
     Audio thread only. */
 class AudioBlockTimeline final
 {
 public:
-    /** The time at which the block's first sample is due. lastMessagePosition is the
-        sample position of the block's last message, -1 when it has none. */
-    double startBlock (double nowMs, int delayMs, int numSamples, double sampleRate, int lastMessagePosition) noexcept;
+    /** When a block's messages are due: the first sample at startMs, and a message at a
+        sample position that many times msPerSample later. */
+    struct Placement
+    {
+        double startMs, msPerSample;
+    };
+
+    /** Places the next block. lastMessagePosition is the sample position of the block's
+        last message, -1 when it has none. */
+    Placement startBlock (double nowMs, int delayMs, int numSamples, double sampleRate, int lastMessagePosition) noexcept;
 
     /** The furthest a host runs ahead of the counter and is still followed end to end. */
     static constexpr double largestLeadMs = 250.0;

@@ -254,10 +254,10 @@ void MIDI_PORTS_Control::sendAudioBlock (const juce::MidiBuffer& messages, int n
 {
     const auto lastPosition = messages.isEmpty() ? -1 : messages.getLastEventTime();
     const auto now = devices.getMillisecondCounterHiRes();
-    const auto startMs = audioTimeline.startBlock (now, delayMs, numSamples, sampleRate, lastPosition);
+    const auto placement = audioTimeline.startBlock (now, delayMs, numSamples, sampleRate, lastPosition);
 
     if (outputOpen)
-        outbox.post (messages, startMs, sampleRate, now);
+        outbox.post (messages, placement.startMs, placement.msPerSample, now);
 }
 
 void MIDI_PORTS_Control::sendController (int channel, int controller, int value)

@@ -250,12 +250,10 @@ void MidiOutbox::post (const juce::uint8* data, int numBytes, const MidiWriteTim
     wakeThread();
 }
 
-void MidiOutbox::post (const juce::MidiBuffer& messages, double startMs, double sampleRate, double queuedMs) noexcept
+void MidiOutbox::post (const juce::MidiBuffer& messages, double startMs, double msPerSample, double queuedMs) noexcept
 {
     if (messages.isEmpty())
         return;
-
-    const auto msPerSample = sampleRate > 0.0 ? 1000.0 / sampleRate : 0.0;
 
     {
         const juce::ScopedLock sl (posterLock);

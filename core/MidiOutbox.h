@@ -58,8 +58,8 @@ public:
 
     void post (const juce::uint8* data, int numBytes, const MidiWriteTiming& timing) noexcept;
 
-    /** The messages of one audio block, each due at its sample position from startMs. */
-    void post (const juce::MidiBuffer& messages, double startMs, double sampleRate, double queuedMs) noexcept;
+    /** The messages of one audio block, each due its sample position times msPerSample after startMs. */
+    void post (const juce::MidiBuffer& messages, double startMs, double msPerSample, double queuedMs) noexcept;
 
     //==============================================================================
     /** Any thread: messages posted and neither written nor dropped yet. */

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -18,7 +19,7 @@ namespace
         int lastMessagePosition = -1;
     };
 
-    /** Where each block starts, and whether any started before the last message of the block before was due. */
+    /** Where each block starts, and whether any started before the last message of the blocks before was due. */
     struct Placed
     {
         std::vector<double> starts;
@@ -33,12 +34,12 @@ namespace
 
         for (const auto& a : arrivals)
         {
-            const auto start = timeline.startBlock (a.atMs, a.delayMs, a.numSamples, rate, a.lastMessagePosition);
-            placed.outOfOrder = placed.outOfOrder || start < lastDue;
-            placed.starts.push_back (start);
+            const auto placement = timeline.startBlock (a.atMs, a.delayMs, a.numSamples, rate, a.lastMessagePosition);
+            placed.outOfOrder = placed.outOfOrder || placement.startMs < lastDue;
+            placed.starts.push_back (placement.startMs);
 
             if (a.lastMessagePosition >= 0)
-                lastDue = start + msOf (a.lastMessagePosition);
+                lastDue = std::max (lastDue, placement.startMs + a.lastMessagePosition * placement.msPerSample);
         }
 
         return placed;
@@ -53,6 +54,17 @@ namespace
         for (int buffer = 0; buffer < numBuffers; ++buffer)
             for (int block = 0; block < bufferSize / blockSize; ++block)
                 arrivals.push_back ({ 1000.0 + buffer * periodMs, blockSize, delayMs, blockSize - 1 });
+
+        return arrivals;
+    }
+
+    /** A host rendering offline: blocks of 46 ms every millisecond. */
+    std::vector<Arrival> renderingHost (int lastMessagePosition)
+    {
+        std::vector<Arrival> arrivals;
+
+        for (int i = 0; i < 100; ++i)
+            arrivals.push_back ({ 1000.0 + i, 2048, 0, lastMessagePosition });
 
         return arrivals;
     }
@@ -115,6 +127,7 @@ TEST (AudioBlockTimeline, NoBlockStartsBeforeTheLastMessageOfTheBlockBeforeIsDue
           { { 1000.0, 512, 30, 511 }, { 1000.0 + msOf (512), 512, 0, 0 }, { 1000.0 + msOf (1024), 512, 0, 100 } } },
         { "a block of no samples between two",
           { { 1000.0, 512, 0, 511 }, { 1000.0, 0, 0, 0 }, { 1000.0, 512, 0, 0 } } },
+        { "a host rendering faster than real time", renderingHost (2047) },
     };
 
     for (const auto& c : cases)
@@ -152,24 +165,28 @@ TEST (AudioBlockTimeline, AHostWhoseAudioClockRunsFastIsNotFollowedEverLater)
 
 TEST (AudioBlockTimeline, AHostRenderingFasterThanRealTimeIsFollowedOnlySoFar)
 {
-    // Blocks of 46 ms every millisecond: laid end to end until they would start more
-    // than the largest lead ahead, then started as they arrive.
-    std::vector<Arrival> arrivals;
-
-    for (int i = 0; i < 100; ++i)
-        arrivals.push_back ({ 1000.0 + i, 2048 });
-
-    const auto placed = place (arrivals);
-    auto worstLead = 0.0;
-    int startedOnArrival = 0;
-
-    for (size_t i = 0; i < arrivals.size(); ++i)
+    // Laid end to end until they would start more than the largest lead ahead, then
+    // started as they arrive, or with messages on their last samples, once the last of
+    // those laid ahead is due: the lead stays within a block of the largest.
+    for (const auto lastMessagePosition : { -1, 2047 })
     {
-        worstLead = std::max (worstLead, placed.starts[i] - arrivals[i].atMs);
-        startedOnArrival += placed.starts[i] == arrivals[i].atMs ? 1 : 0;
-    }
+        const auto arrivals = renderingHost (lastMessagePosition);
+        const auto placed = place (arrivals);
+        auto worstLead = 0.0;
+        int startedOnArrival = 0;
 
-    EXPECT_GT (worstLead, AudioBlockTimeline::largestLeadMs - msOf (2048));
-    EXPECT_LE (worstLead, AudioBlockTimeline::largestLeadMs);
-    EXPECT_GE (startedOnArrival, 10);
+        for (size_t i = 0; i < arrivals.size(); ++i)
+        {
+            worstLead = std::max (worstLead, placed.starts[i] - arrivals[i].atMs);
+            startedOnArrival += placed.starts[i] == arrivals[i].atMs ? 1 : 0;
+        }
+
+        EXPECT_GT (worstLead, AudioBlockTimeline::largestLeadMs - msOf (2048)) << lastMessagePosition;
+        EXPECT_LE (worstLead, AudioBlockTimeline::largestLeadMs + msOf (2048)) << lastMessagePosition;
+
+        if (lastMessagePosition < 0)
+        {
+            EXPECT_GE (startedOnArrival, 10);
+        }
+    }
 }

@@ -91,8 +91,8 @@ TEST (MidiOutbox, ABlocksMessagesAreDueAtTheirSamplePositions)
     block.addEvent (juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100), 441);
     block.addEvent (juce::MidiMessage (0xf8), 882);
 
-    rig.outbox.post (block, rig.nowMs + 3.0, 44100.0, rig.nowMs);
-    rig.outbox.post (juce::MidiBuffer(), rig.nowMs + 20.0, 44100.0, rig.nowMs);
+    rig.outbox.post (block, rig.nowMs + 3.0, 1000.0 / 44100.0, rig.nowMs);
+    rig.outbox.post (juce::MidiBuffer(), rig.nowMs + 20.0, 1000.0 / 44100.0, rig.nowMs);
 
     const auto written = rig.writeEverything();
     ASSERT_EQ (written.size(), 3u);

@@ -200,3 +200,18 @@ TEST (OutputStall, ANoteOffLateByAStallOf300MsIsStillSent)
     EXPECT_EQ (notesLeftSounding (heard).joinIntoString (" "), "");
     EXPECT_EQ (rig.ports().getNumMessagesDropped(), 0);
 }
+
+TEST (OutputStall, AHostRenderingFasterThanRealTimeLeavesNoNoteSounding)
+{
+    // Blocks far ahead of the output's counter start as they arrive: no note-off of one
+    // may overtake the note-on of a block laid out before it.
+    PlayingRig rig (false);
+
+    for (int i = 0; i < 400; ++i)
+        rig.playBlock();
+
+    rig.releaseNotes();
+    ASSERT_TRUE (rig.allWritten());
+    EXPECT_EQ (notesLeftSounding (rig.synth.getReceived()).joinIntoString (" "), "");
+    EXPECT_EQ (rig.ports().getNumMessagesDropped(), 0);
+}
