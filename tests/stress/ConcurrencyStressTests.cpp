@@ -157,7 +157,7 @@ TEST (ConcurrencyStress, AudioParameterMidiInputAndMessageThreadsTogether)
         if (round % 40 == 0)
             model.selectOutputPort (1 + (round / 40) % 2);
 
-        // Loading a host program sends a dump long enough to stop the output's thread for its writing.
+        // Loading a host program sends its dump to the synthesizer while the other threads send too.
         if (round % 150 == 0)
             processor.setCurrentProgram (random.nextInt (128));
     }
