@@ -3,6 +3,7 @@
 // open on the message thread or not.
 
 #include "AllocationCounter.h"
+#include "HostEvents.h"
 #include "KorvexAudioProcessorEditor.h"
 #include "LinkFixture.h"
 #include "TestPlayHeads.h"
@@ -20,19 +21,6 @@ namespace
         bool automation;      // host parameters set before every block
         bool editor;
     };
-
-    void addHostEvents (juce::MidiBuffer& midi, int numSamples, int blockNumber)
-    {
-        for (int i = 0; i < 16; ++i)
-        {
-            const auto position = numSamples * i / 16;
-            const auto note = 36 + (blockNumber + i) % 48;
-            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), position);
-            midi.addEvent (juce::MidiMessage::noteOff (1, note), position);
-            midi.addEvent (juce::MidiMessage::controllerEvent (1, i % 2 == 0 ? 1 : 74, i * 8), position);
-            midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + i * 100), position);
-        }
-    }
 
     /** A host's automation: a sound parameter, a switch, the program, the modulation
         wheel, a note's aftertouch, pitch bend and channel pressure, new values each block. */

@@ -11,6 +11,7 @@
 // ONLY=<part of a scenario name> and BLOCK=<size> narrow the first table; ACCURACY=0 skips the last.
 
 #include "AllocationCounter.h"
+#include "HostEvents.h"
 #include "KorvexAudioProcessor.h"
 #include "MidiClockGenerator.h"
 #include "ScriptedHostRun.h"
@@ -103,20 +104,6 @@ namespace
         const auto index = (size_t) std::min ((double) values.size() - 1.0, fraction * (double) values.size());
         std::nth_element (values.begin(), values.begin() + (long) index, values.end());
         return values[index];
-    }
-
-    void addHostEvents (juce::MidiBuffer& midi, int numSamples, int blockNumber)
-    {
-        // 64 events: notes on and off, controllers that go on and ones that do not, pitch bend.
-        for (int i = 0; i < 16; ++i)
-        {
-            const auto position = numSamples * i / 16;
-            const auto note = 36 + (blockNumber + i) % 48;
-            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), position);
-            midi.addEvent (juce::MidiMessage::noteOff (1, note), position);
-            midi.addEvent (juce::MidiMessage::controllerEvent (1, i % 2 == 0 ? 1 : 74, i * 8), position);
-            midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + i * 100), position);
-        }
     }
 
     Result run (const Scenario& scenario, double sampleRate, int blockSize)
