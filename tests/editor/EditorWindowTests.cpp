@@ -8,6 +8,18 @@
 
 namespace
 {
+    /** Shows the editor in a window of its own; in front when asked, so that the process has
+        the focus, without which JUCE closes a menu at once. */
+    void showInWindow (juce::Component& editor, bool inFront = true)
+    {
+        editor.setTopLeftPosition (40, 40);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+
+        if (inFront)
+            editor.toFront (true);
+    }
+
     struct TippedComponent final : public juce::Component,
                                    public juce::SettableTooltipClient
     {
@@ -31,10 +43,7 @@ TEST (EditorWindow, ShowsEachTooltipOnce)
 {
     KorvexAudioProcessor processor;
     auto editor = openEditorWithoutAbout (processor);
-    editor->setTopLeftPosition (40, 40);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    editor->toFront (true);
+    showInWindow (*editor);
 
     TippedComponent tipped;
     tipped.setTooltip ("A tip");
@@ -97,10 +106,7 @@ TEST_P (RenameFieldTyping, TypedKeysReachTheClickedField)
 
     KorvexAudioProcessor processor;
     auto editor = openEditorWithoutAbout (processor);
-    editor->setTopLeftPosition (40, 40);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    editor->toFront (true);
+    showInWindow (*editor);
 
     const auto window = static_cast<unsigned long> (reinterpret_cast<juce::pointer_sized_uint> (editor->getPeer()->getNativeHandle()));
     ASSERT_TRUE (waitUntil ([&] { return server.focusWindow() == window; }));
@@ -172,9 +178,7 @@ namespace
     {
         processor.getModel().aboutShown = true;
         std::unique_ptr<KorvexAudioProcessorEditor> editor (dynamic_cast<KorvexAudioProcessorEditor*> (processor.createEditorIfNeeded()));
-        editor->setTopLeftPosition (40, 40);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
+        showInWindow (*editor, false);
         ComponentDriver::pump (200);
         return editor;
     }
@@ -261,9 +265,7 @@ namespace
 
 TEST_F (EditorTest, TheWindowPaintsWhatAMenuCoveredWhenItCloses)
 {
-    editor->setTopLeftPosition (40, 40);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
+    showInWindow (*editor, false);
 
     PaintCounter counter;
     counter.setAlwaysOnTop (true);
