@@ -1,5 +1,5 @@
 #include "KorvexAudioProcessorEditor.h"
-#include "KorvexAudioProcessor.h"
+#include "audio/KorvexAudioProcessor.h"
 #include "MainComp.h"
 
 juce::AudioProcessorEditor* KorvexAudioProcessor::createEditor()

@@ -2,7 +2,7 @@
 
 #include "MainComp.h"
 #include "DialogSeams.h"
-#include "SettingsFile.h"
+#include "files/SettingsFile.h"
 
 MainComp::MainComp (MidiCntrState& modelToEdit)
     : model (modelToEdit)

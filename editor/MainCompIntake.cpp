@@ -3,7 +3,7 @@
 // order on the message thread.
 
 #include "MainComp.h"
-#include "ParameterText.h"
+#include "model/ParameterText.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include "MainComp.h"
 #include "EditorMenus.h"
-#include "ParameterText.h"
+#include "model/ParameterText.h"
 
 namespace
 {

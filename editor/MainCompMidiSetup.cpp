@@ -4,7 +4,7 @@
 // MIDI path, has no clock: its window offers the ports only.
 
 #include "MainComp.h"
-#include "SettingsFile.h"
+#include "files/SettingsFile.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include "MainComp.h"
 #include "EditorMenus.h"
-#include "SettingsFile.h"
+#include "files/SettingsFile.h"
 
 namespace
 {

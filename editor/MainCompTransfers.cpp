@@ -3,8 +3,8 @@
 // box, the automation send, writing to a slot, and saving to files.
 
 #include "MainComp.h"
-#include "ParameterText.h"
-#include "SafeFileWrite.h"
+#include "model/ParameterText.h"
+#include "files/SafeFileWrite.h"
 
 namespace
 {

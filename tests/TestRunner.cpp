@@ -1,5 +1,5 @@
 #include "TestRunner.h"
-#include "DataFolder.h"
+#include "files/DataFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

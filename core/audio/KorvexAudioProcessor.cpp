@@ -1,6 +1,6 @@
-#include "KorvexAudioProcessor.h"
-#include "MidiClockGenerator.h"
-#include "ParameterText.h"
+#include "audio/KorvexAudioProcessor.h"
+#include "audio/MidiClockGenerator.h"
+#include "model/ParameterText.h"
 
 #ifndef KORVEX_CONTROL_BUILD
  #error "The processor is built once per plug-in, by korvex_add_build_variant"

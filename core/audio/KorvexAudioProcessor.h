@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MidiCntrState.h"
-#include "ParDes.h"
+#include "audio/ParDes.h"
+#include "model/MidiCntrState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,4 +1,4 @@
-#include "MidiClockGenerator.h"
+#include "audio/MidiClockGenerator.h"
 
 #include <cmath>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "CoalescingWriter.h"
+#include "files/CoalescingWriter.h"
 
 namespace
 {

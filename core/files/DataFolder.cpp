@@ -1,4 +1,4 @@
-#include "DataFolder.h"
+#include "files/DataFolder.h"
 
 juce::File getDataFolder()
 {

@@ -1,6 +1,6 @@
-#include "FileMan.h"
-#include "SafeFileWrite.h"
-#include "SysexMessages.h"
+#include "files/FileMan.h"
+#include "codec/SysexMessages.h"
+#include "files/SafeFileWrite.h"
 
 #include <algorithm>
 

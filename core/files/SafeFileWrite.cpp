@@ -1,4 +1,4 @@
-#include "SafeFileWrite.h"
+#include "files/SafeFileWrite.h"
 
 bool replaceFileContent (const juce::File& target, const void* data, size_t size, FileDurability durability)
 {

@@ -1,5 +1,5 @@
-#include "SettingsFile.h"
-#include "DataFolder.h"
+#include "files/SettingsFile.h"
+#include "files/DataFolder.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SafeFileWrite.h"
+#include "files/SafeFileWrite.h"
 
 /** The settings file: a list of texts, each written as "^|" + entry + "|^", back to
     back in UTF-8. Plain functions, any thread; the model serialises its own use. */

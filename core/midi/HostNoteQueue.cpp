@@ -1,4 +1,4 @@
-#include "HostNoteQueue.h"
+#include "midi/HostNoteQueue.h"
 
 void HostNoteQueue::add (const juce::MidiMessage& message, juce::int64 nowMs)
 {

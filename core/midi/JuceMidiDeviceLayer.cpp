@@ -1,4 +1,4 @@
-#include "JuceMidiDeviceLayer.h"
+#include "midi/JuceMidiDeviceLayer.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MidiDeviceLayer.h"
+#include "midi/MidiDeviceLayer.h"
 
 /** Joins the pieces of a SysEx message, written one after another, into the whole
     message: the ALSA output encodes every write as a message of its own, so a

@@ -1,4 +1,4 @@
-#include "MIDI_PORTS_Control.h"
+#include "midi/MIDI_PORTS_Control.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AudioBlockTimeline.h"
-#include "MidiDeviceLayer.h"
-#include "MidiOutbox.h"
-#include "PortName.h"
+#include "midi/AudioBlockTimeline.h"
+#include "midi/MidiDeviceLayer.h"
+#include "midi/MidiOutbox.h"
+#include "midi/PortName.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "MidiOutbox.h"
+#include "midi/MidiOutbox.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MidiDeviceLayer.h"
+#include "midi/MidiDeviceLayer.h"
 
 #include <array>
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "AutoBank.h"
-#include "ParameterText.h"
-#include "SysexMessages.h"
-#include "VrelOrvBanks.h"
+#include "model/AutoBank.h"
+#include "codec/SysexMessages.h"
+#include "model/ParameterText.h"
+#include "model/VrelOrvBanks.h"
 
 namespace
 {

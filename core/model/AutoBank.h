@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PackedProgram.h"
+#include "codec/PackedProgram.h"
 
 #include <array>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "HandlerComp.h"
+#include "model/HandlerComp.h"
 
 void HandlerComp::postParameterChange (int hostIndex, float normalisedValue)
 {

@@ -1,7 +1,7 @@
-#include "MidiCntrState.h"
-#include "DataFolder.h"
-#include "SafeFileWrite.h"
-#include "SettingsFile.h"
+#include "model/MidiCntrState.h"
+#include "files/DataFolder.h"
+#include "files/SafeFileWrite.h"
+#include "files/SettingsFile.h"
 
 #include <cstring>
 

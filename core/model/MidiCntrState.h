@@ -1,13 +1,13 @@
 #pragma once
 
-#include "AutoBank.h"
-#include "CoalescingWriter.h"
-#include "DelayTable.h"
-#include "HandlerComp.h"
-#include "HostNoteQueue.h"
-#include "MIDI_PORTS_Control.h"
-#include "PackedMidiEvent.h"
-#include "SafeFileWrite.h"
+#include "files/CoalescingWriter.h"
+#include "files/SafeFileWrite.h"
+#include "midi/DelayTable.h"
+#include "midi/HostNoteQueue.h"
+#include "midi/MIDI_PORTS_Control.h"
+#include "model/AutoBank.h"
+#include "model/HandlerComp.h"
+#include "model/PackedMidiEvent.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 

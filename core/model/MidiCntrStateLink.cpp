@@ -1,10 +1,10 @@
 // The model's side of the MIDI link: messages from and to the synthesizer, dumps
 // taken in, bank receives driven from the MIDI-input thread, and the port choice.
 
-#include "MidiCntrState.h"
-#include "DataFolder.h"
-#include "SafeFileWrite.h"
-#include "SysexMessages.h"
+#include "codec/SysexMessages.h"
+#include "files/DataFolder.h"
+#include "files/SafeFileWrite.h"
+#include "model/MidiCntrState.h"
 
 namespace
 {

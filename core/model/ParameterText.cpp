@@ -1,4 +1,4 @@
-#include "ParameterText.h"
+#include "model/ParameterText.h"
 
 namespace
 {

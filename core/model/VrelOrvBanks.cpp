@@ -1,5 +1,5 @@
-#include "VrelOrvBanks.h"
-#include "ProgramRecord.h"
+#include "model/VrelOrvBanks.h"
+#include "codec/ProgramRecord.h"
 
 #include "FactoryData.h"
 

@@ -1,5 +1,5 @@
 #include "LibrarianParts.h"
-#include "ParameterText.h"
+#include "model/ParameterText.h"
 
 #include <algorithm>
 

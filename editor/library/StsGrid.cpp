@@ -1,6 +1,6 @@
 #include "StsGrid.h"
 #include "ControlPainting.h"
-#include "ParameterText.h"
+#include "model/ParameterText.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AutoBank.h"
+#include "model/AutoBank.h"
 #include "ImageLoader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileMan.h"
+#include "files/FileMan.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MidiCntrState.h"
+#include "model/MidiCntrState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,7 +2,7 @@
 
 #include "ImageLoader.h"
 #include "LCD_Comp.h"
-#include "ProgramRecord.h"
+#include "codec/ProgramRecord.h"
 #include "RenameCnt.h"
 #include "StsGrid.h"
 

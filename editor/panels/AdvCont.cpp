@@ -1,6 +1,6 @@
 #include "AdvCont.h"
 #include "ControlPainting.h"
-#include "ParameterText.h"
+#include "model/ParameterText.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "Envel.h"
 #include "ImageLoader.h"
-#include "ProgramRecord.h"
+#include "codec/ProgramRecord.h"
 #include "StsBut.h"
 #include "StsCont.h"
 

@@ -1,5 +1,5 @@
 #include "EditorPanel.h"
-#include "ParameterText.h"
+#include "model/ParameterText.h"
 
 namespace
 {

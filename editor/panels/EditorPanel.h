@@ -3,7 +3,7 @@
 #include "ImageLoader.h"
 #include "LCD_Comp.h"
 #include "Midi_Led.h"
-#include "ProgramRecord.h"
+#include "codec/ProgramRecord.h"
 #include "ScalableControl.h"
 #include "StsCont.h"
 #include "StsLabArr.h"

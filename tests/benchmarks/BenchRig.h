@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvexAudioProcessor.h"
+#include "audio/KorvexAudioProcessor.h"
 #include "LinkSetup.h"
 #include "SimulatedSynth.h"
 

@@ -1,4 +1,4 @@
-#include "AudioBlockTimeline.h"
+#include "midi/AudioBlockTimeline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "AutoBank.h"
-#include "SysexMessages.h"
-#include "VrelOrvBanks.h"
+#include "model/AutoBank.h"
+#include "codec/SysexMessages.h"
+#include "model/VrelOrvBanks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DataFileTestSupport.h"
-#include "MidiCntrState.h"
-#include "SafeFileWrite.h"
-#include "SettingsFile.h"
+#include "model/MidiCntrState.h"
+#include "files/SafeFileWrite.h"
+#include "files/SettingsFile.h"
 #include "SimulatedSynth.h"
 
 #include <thread>

@@ -1,6 +1,6 @@
 #include "FactoryDesign.h"
-#include "PackedProgram.h"
-#include "VrelOrvBanks.h"
+#include "codec/PackedProgram.h"
+#include "model/VrelOrvBanks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "AutoBank.h"
+#include "model/AutoBank.h"
 #include "DataFileTestSupport.h"
-#include "FileMan.h"
+#include "files/FileMan.h"
 #include "ScriptedChooser.h"
-#include "SysexMessages.h"
+#include "codec/SysexMessages.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "KorvexAudioProcessor.h"
+#include "audio/KorvexAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DataFileTestSupport.h"
-#include "KorvexAudioProcessor.h"
+#include "audio/KorvexAudioProcessor.h"
 #include "MidiBufferText.h"
-#include "SettingsFile.h"
+#include "files/SettingsFile.h"
 
 #include <gtest/gtest.h>
 

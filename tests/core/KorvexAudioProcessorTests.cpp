@@ -1,6 +1,6 @@
 #include "DataFileTestSupport.h"
 #include "HostRecorder.h"
-#include "KorvexAudioProcessor.h"
+#include "audio/KorvexAudioProcessor.h"
 
 #include <cmath>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "MidiClockGenerator.h"
+#include "audio/MidiClockGenerator.h"
 #include "MidiBufferText.h"
 
 #include <gtest/gtest.h>

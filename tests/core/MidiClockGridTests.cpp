@@ -2,7 +2,7 @@
 // with the sample at which the song reaches its point of the 24-per-quarter grid, and a
 // receiver that follows the messages compared with the host at every clock it counts.
 
-#include "MidiClockGenerator.h"
+#include "audio/MidiClockGenerator.h"
 #include "ScriptedTransport.h"
 
 #include <gtest/gtest.h>

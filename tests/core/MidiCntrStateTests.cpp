@@ -1,5 +1,5 @@
 #include "DataFileTestSupport.h"
-#include "MidiCntrState.h"
+#include "model/MidiCntrState.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "PackedProgram.h"
+#include "codec/PackedProgram.h"
 
 #include <gtest/gtest.h>
 

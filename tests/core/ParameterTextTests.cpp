@@ -1,4 +1,4 @@
-#include "ParameterText.h"
+#include "model/ParameterText.h"
 
 #include <gtest/gtest.h>
 

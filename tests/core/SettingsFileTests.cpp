@@ -1,7 +1,7 @@
 #include "DataFileTestSupport.h"
 #include "LinkSetup.h"
-#include "MidiCntrState.h"
-#include "SettingsFile.h"
+#include "model/MidiCntrState.h"
+#include "files/SettingsFile.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "SysexMessages.h"
+#include "codec/SysexMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "EditorTesting.h"
-#include "SettingsFile.h"
+#include "files/SettingsFile.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "EditorTesting.h"
-#include "ParameterText.h"
-#include "SettingsFile.h"
-#include "SysexMessages.h"
+#include "model/ParameterText.h"
+#include "files/SettingsFile.h"
+#include "codec/SysexMessages.h"
 
 #include <thread>
 

@@ -1,6 +1,6 @@
 #include "ComponentDriver.h"
 #include "EditorPanel.h"
-#include "ParameterText.h"
+#include "model/ParameterText.h"
 
 #include <gtest/gtest.h>
 

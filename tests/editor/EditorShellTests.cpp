@@ -1,6 +1,6 @@
 #include "ComponentDriver.h"
 #include "ImageLoader.h"
-#include "KorvexAudioProcessor.h"
+#include "audio/KorvexAudioProcessor.h"
 #include "KorvexAudioProcessorEditor.h"
 #include "MainComp.h"
 

@@ -2,7 +2,7 @@
 // menus and the write dialog, in the editor of a plug-in on the simulated
 // synthesizer.
 
-#include "PackedProgram.h"
+#include "codec/PackedProgram.h"
 #include "TransferTesting.h"
 
 using Mouse = ComponentDriver::Button;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EditorTesting.h"
-#include "SysexMessages.h"
+#include "codec/SysexMessages.h"
 
 /** What the editor's transfer and tool-bar tests look for in what the synthesizer heard. */
 namespace Heard

@@ -2,9 +2,9 @@
 // like a host, on the simulated synthesizer's ports.
 
 #include "../core/MidiBufferText.h"
-#include "DataFolder.h"
+#include "files/DataFolder.h"
 #include "LinkFixture.h"
-#include "SettingsFile.h"
+#include "files/SettingsFile.h"
 #include "TestPlayHeads.h"
 
 

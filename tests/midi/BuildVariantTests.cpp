@@ -4,7 +4,7 @@
 
 #include "DataFileTestSupport.h"
 #include "LinkFixture.h"
-#include "SettingsFile.h"
+#include "files/SettingsFile.h"
 #include "TestPlayHeads.h"
 
 namespace

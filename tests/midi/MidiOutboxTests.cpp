@@ -1,5 +1,5 @@
 #include "LinkFixture.h"
-#include "MidiOutbox.h"
+#include "midi/MidiOutbox.h"
 
 #include <thread>
 

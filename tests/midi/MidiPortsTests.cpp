@@ -1,6 +1,6 @@
-#include "JuceMidiDeviceLayer.h"
+#include "midi/JuceMidiDeviceLayer.h"
 #include "LinkFixture.h"
-#include "SysexMessages.h"
+#include "codec/SysexMessages.h"
 
 #include <thread>
 

@@ -1,8 +1,8 @@
 #include "DataFileTestSupport.h"
 #include "HostRecorder.h"
 #include "LinkFixture.h"
-#include "SettingsFile.h"
-#include "SysexMessages.h"
+#include "files/SettingsFile.h"
+#include "codec/SysexMessages.h"
 #include "TestPlayHeads.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataFolder.h"
-#include "SettingsFile.h"
+#include "files/DataFolder.h"
+#include "files/SettingsFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MidiCntrState.h"
+#include "model/MidiCntrState.h"
 #include "VirtualMidiDevices.h"
 
 // How the tests lead a model to the simulated synthesizer and start what the

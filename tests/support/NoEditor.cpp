@@ -1,4 +1,4 @@
-#include "KorvexAudioProcessor.h"
+#include "audio/KorvexAudioProcessor.h"
 
 // The programs that test the core link neither the editor nor the controls, so
 // their processor opens no window.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileMan.h"
+#include "files/FileMan.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvexAudioProcessor.h"
+#include "audio/KorvexAudioProcessor.h"
 #include "ScriptedTransport.h"
 #include "TestPlayHeads.h"
 #include "VirtualMidiDevices.h"

@@ -1,5 +1,5 @@
 #include "SimulatedSynth.h"
-#include "SysexMessages.h"
+#include "codec/SysexMessages.h"
 
 #include <list>
 #include <thread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AutoBank.h"
+#include "model/AutoBank.h"
 #include "VirtualMidiDevices.h"
 
 #include <functional>

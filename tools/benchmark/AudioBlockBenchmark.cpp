@@ -12,8 +12,8 @@
 
 #include "AllocationCounter.h"
 #include "HostEvents.h"
-#include "KorvexAudioProcessor.h"
-#include "MidiClockGenerator.h"
+#include "audio/KorvexAudioProcessor.h"
+#include "audio/MidiClockGenerator.h"
 #include "ScriptedHostRun.h"
 #include "TestPlayHeads.h"
 #include "VirtualMidiDevices.h"

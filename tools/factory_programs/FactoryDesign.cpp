@@ -1,9 +1,9 @@
 #include "FactoryDesign.h"
-#include "AutoBank.h"
+#include "model/AutoBank.h"
 
-#include "PackedProgram.h"
-#include "SysexMessages.h"
-#include "VrelOrvBanks.h"
+#include "codec/PackedProgram.h"
+#include "codec/SysexMessages.h"
+#include "model/VrelOrvBanks.h"
 
 namespace FactoryDesign
 {

@@ -1,6 +1,6 @@
 #include "FactoryDesign.h"
 
-#include "VrelOrvBanks.h"
+#include "model/VrelOrvBanks.h"
 
 #include <iostream>
 

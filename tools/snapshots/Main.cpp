@@ -5,7 +5,7 @@
 #include "ControlSheet.h"
 #include "SnapshotComparison.h"
 
-#include "KorvexAudioProcessor.h"
+#include "audio/KorvexAudioProcessor.h"
 #include "KorvexAudioProcessorEditor.h"
 #include "KorvexLookAndFeel.h"
 #include "MainComp.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PackedProgram.h"
+#include "codec/PackedProgram.h"
 
 /** The four SysEx messages exchanged with the synthesizer, byte for byte.
     All begin F0 04 01 <device> <type> and end with F7. Plain functions, any thread. */

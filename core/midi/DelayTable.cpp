@@ -1,5 +1,5 @@
-#include "DelayTable.h"
-#include "SettingsFile.h"
+#include "midi/DelayTable.h"
+#include "files/SettingsFile.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgramRecord.h"
+#include "codec/ProgramRecord.h"
 
 #include <array>
 
