@@ -2,6 +2,7 @@
 
 #include "ComponentDriver.h"
 #include "DataFileTestSupport.h"
+#include "HeldGesture.h"
 #include "HostRecorder.h"
 #include "KorvexAudioProcessorEditor.h"
 #include "LinkFixture.h"
@@ -58,6 +59,7 @@ protected:
     static void settle (int milliseconds = 50)   { ComponentDriver::pump (milliseconds); }
 
     HostRecorder host { *processor };
+    HeldGesture::ScopedButtonState mouseButton;   // the real button: down, unless a test lets go of it
     ScriptedMenus menus;
     ScriptedChooser chooser;
     DialogSeams::ScopedSubstitute seams { &menus, &chooser };
