@@ -150,16 +150,24 @@ void PianoPad::pressKeyAt (juce::Point<int> position)
 
 void PianoPad::mouseDown (const juce::MouseEvent& e)
 {
+    gesture.begin();
     keyPressedInGesture = false;
     pressKeyAt (e.getPosition());
 }
 
 void PianoPad::mouseDrag (const juce::MouseEvent& e)
 {
-    pressKeyAt (e.getPosition());
+    if (gesture.isHeld())
+        pressKeyAt (e.getPosition());
 }
 
 void PianoPad::mouseUp (const juce::MouseEvent&)
+{
+    if (gesture.end())
+        releaseKeys();
+}
+
+void PianoPad::releaseKeys()
 {
     // Keys shown from incoming notes count too: the owner's answer clears them all.
     // A key this gesture pressed is released even when the owner cleared it

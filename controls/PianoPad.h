@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlChangeCode.h"
+#include "HeldGesture.h"
 #include "ImageLoader.h"
 #include "ScalableControl.h"
 
@@ -9,7 +10,8 @@
     with ControlChangeCode::keyPressed and `lastKey`; a mouse-up while any key is
     down, or after the gesture pressed one, reports ControlChangeCode::keysReleased.
     The owner turns key indices into notes and clears the keys; the pad never
-    clears a key itself.
+    clears a key itself. A gesture whose mouse-up the window loses is released
+    all the same (see HeldGesture); drags outside a gesture press nothing.
 
     Key reports reach the listeners synchronously, one message per report, so a
     click faster than the message loop still delivers its press before its
@@ -56,6 +58,7 @@ public:
 
 private:
     void pressKeyAt (juce::Point<int>);
+    void releaseKeys();
     void repaintKey (int key);
     void buildKeyGeometry();
     bool isBlack (int key) const   { return keyType[key] == 1; }
@@ -67,6 +70,7 @@ private:
     juce::Array<int> keyType, keyWidth, keyHeight, keyY, keyX;
     int whiteKeyWidth = 40, whiteKeyHeight = 240, blackKeyWidth = 26, blackKeyHeight = 156;
     bool keyPressedInGesture = false;
+    HeldGesture gesture { *this, [this] { releaseKeys(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoPad)
 };

@@ -44,12 +44,16 @@ void WheelCnt::setZoom (float newZoom)
 //==============================================================================
 void WheelCnt::mouseDown (const juce::MouseEvent& e)
 {
+    gesture.begin();
     pressY = e.y;
     startValue = (int) value;
 }
 
 void WheelCnt::mouseDrag (const juce::MouseEvent& e)
 {
+    if (! gesture.isHeld())
+        return;
+
     // One unit per pixel at every zoom.
     const auto v = startValue + (pressY - e.y);
 
@@ -58,6 +62,12 @@ void WheelCnt::mouseDrag (const juce::MouseEvent& e)
 }
 
 void WheelCnt::mouseUp (const juce::MouseEvent&)
+{
+    if (gesture.end())
+        letGo();
+}
+
+void WheelCnt::letGo()
 {
     if (springsBack)
         setValue (centreValue, true);

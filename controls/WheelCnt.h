@@ -1,12 +1,14 @@
 #pragma once
 
+#include "HeldGesture.h"
 #include "ImageLoader.h"
 #include "ScalableControl.h"
 
 /** A pitch or modulation wheel, 0 to 127, drawn from a 35-frame film strip.
     Dragging moves it one unit per pixel, up is higher; a wheel that springs back
-    returns to 64 at every mouse-up. Each move sends a bare change message and
-    the owner reads `value`. Message thread only. */
+    returns to 64 at every mouse-up, also one the window loses (see HeldGesture).
+    Each move sends a bare change message and the owner reads `value`.
+    Message thread only. */
 class WheelCnt final : public ScalableControl,
                        public juce::ChangeBroadcaster
 {
@@ -40,11 +42,13 @@ public:
 
 private:
     void store (float v);
+    void letGo();
 
     int frame = 0;
     juce::Rectangle<float> baseBounds { 0.0f, 120.0f, (float) frameWidth, (float) frameHeight };
     LazyImage strip;
     int pressY = 0, startValue = 0;
+    HeldGesture gesture { *this, [this] { letGo(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WheelCnt)
 };

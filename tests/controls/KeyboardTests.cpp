@@ -18,6 +18,7 @@ constexpr int pressed = ControlChangeCode::keyPressed, released = ControlChangeC
 
 struct PadFixture
 {
+    HeldGesture::ScopedButtonState button;   // the real button: down through every gesture here
     PianoPad pad;
     ComponentDriver mouse { pad };
     ChangeRecorder<KeyReport> recorder { pad, [this] { return KeyReport { pad.changeCode, pad.lastKey }; } };
@@ -217,6 +218,7 @@ struct WheelFixture
         wheel.setZoom (zoom);
     }
 
+    HeldGesture::ScopedButtonState button;
     WheelCnt wheel;
     ComponentDriver mouse { wheel };
     ChangeRecorder<float> recorder { wheel, [this] { return wheel.value; } };
@@ -373,5 +375,144 @@ TEST (KeyBrd, SetsUpItsChildrenForTheOwner)
     EXPECT_TRUE (keyboard.pitchWheel->springsBack);
     EXPECT_EQ (keyboard.modWheel->value, 0.0f);
     EXPECT_FALSE (keyboard.modWheel->springsBack);
+}
+
+//==============================================================================
+/** The keyboard panel in a window of its own, with an owner that reads each
+    report of its keys and wheels and writes it down as a word. */
+struct HeldKeyboardFixture final : private juce::ChangeListener
+{
+    HeldKeyboardFixture()
+    {
+        window.addAndMakeVisible (keyboard);
+        window.setVisible (true);
+
+        for (auto* source : std::initializer_list<juce::ChangeBroadcaster*> { keyboard.pianoPad.get(), keyboard.pitchWheel.get(),
+                                                                             keyboard.modWheel.get() })
+            source->addChangeListener (this);
+    }
+
+    /** What was reported since the last call, after letting messages through. */
+    std::vector<std::string> take()
+    {
+        ComponentDriver::pump (30);
+        return std::exchange (reports, {});
+    }
+
+    /** What was reported since the last call, once something was. */
+    std::vector<std::string> takeOnceReported()
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+        while (reports.empty() && juce::Time::getMillisecondCounter() < end)
+            ComponentDriver::pump (5);
+
+        return take();
+    }
+
+    HeldGesture::ScopedButtonState button;
+    juce::Component window;
+    KeyBrd keyboard;
+    std::vector<std::string> reports;
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override
+    {
+        const auto& pad = *keyboard.pianoPad;
+
+        if (source == &pad)
+            reports.push_back ((pad.changeCode == pressed ? "pressed " : "released ") + std::to_string (pad.lastKey));
+        else if (source == keyboard.pitchWheel.get())
+            reports.push_back ("pitch " + std::to_string ((int) keyboard.pitchWheel->value));
+        else
+            reports.push_back ("mod " + std::to_string ((int) keyboard.modWheel->value));
+    }
+};
+
+TEST (KeyBrd, AGestureWhoseMouseUpTheWindowLosesEndsAsAMouseUpWouldAndItsLateEventsDoNothing)
+{
+    enum class Loss { buttonUp, windowHidden, takenFromWindow };
+    enum class Control { keys, pitchWheel, modWheel };
+
+    struct Held
+    {
+        const char* name;
+        Control control;
+        juce::Point<int> press, drag, hover;
+        std::vector<std::string> whileHeld, atLoss, nextGesture;
+    };
+
+    // The keys stay down after the loss, as no owner clears them here: the next
+    // gesture on them presses nothing new but is released.
+    const Held helds[] =
+    {
+        { "keys", Control::keys,       { 20, 200 }, { 60, 200 }, { 140, 200 },
+          { "pressed 5", "pressed 7" }, { "released 7" }, { "released 7" } },
+        { "pitch wheel", Control::pitchWheel, { 10, 60 },  { 10, 40 },  { 10, 0 },
+          { "pitch 84" }, { "pitch 64" }, { "pitch 84", "pitch 64" } },
+        { "modulation wheel", Control::modWheel,   { 10, 60 },  { 10, 40 },  { 10, 0 },
+          { "mod 20" }, {}, { "mod 40" } },
+    };
+
+    const std::pair<Loss, const char*> losses[] =
+    {
+        { Loss::buttonUp, "the button reported up" },
+        { Loss::windowHidden, "the window hidden" },
+        { Loss::takenFromWindow, "taken from the window" },
+    };
+
+    for (const auto& [loss, lossName] : losses)
+    {
+        for (const auto& held : helds)
+        {
+            // The modulation wheel shows no sign of its release to wait for.
+            if (loss == Loss::buttonUp && held.control == Control::modWheel)
+                continue;
+
+            SCOPED_TRACE (std::string (held.name) + ", " + lossName);
+            HeldKeyboardFixture f;
+            juce::Component* const components[] = { f.keyboard.pianoPad.get(), f.keyboard.pitchWheel.get(), f.keyboard.modWheel.get() };
+            ComponentDriver mouse (*components[(int) held.control]);
+
+            mouse.press (held.press);
+            mouse.drag (held.drag);
+            EXPECT_EQ (f.take(), held.whileHeld);
+
+            switch (loss)
+            {
+                case Loss::buttonUp:
+                    f.button.down = false;
+                    EXPECT_EQ (f.takeOnceReported(), held.atLoss);
+                    break;
+                case Loss::windowHidden:
+                    f.window.setVisible (false);
+                    EXPECT_EQ (f.take(), held.atLoss);
+                    f.window.setVisible (true);
+                    break;
+                case Loss::takenFromWindow:
+                    f.window.removeChildComponent (&f.keyboard);
+                    EXPECT_EQ (f.take(), held.atLoss);
+                    f.window.addAndMakeVisible (f.keyboard);
+                    break;
+            }
+
+            // The window still takes the button for down: the pointer moving over the
+            // control drags it, until the window hears of a release.
+            mouse.drag (held.hover);
+            mouse.release (held.hover);
+            EXPECT_TRUE (f.take().empty()) << "events of no gesture";
+
+            f.button.down = true;
+            mouse.press (held.press);
+            mouse.drag (held.drag);
+            auto nextGesture = f.take();
+            mouse.release (held.drag);
+
+            for (auto& report : f.take())
+                nextGesture.push_back (report);
+
+            EXPECT_EQ (nextGesture, held.nextGesture);
+        }
+    }
 }
 }

@@ -35,18 +35,6 @@ namespace
         mouse.release();
     }
 
-    /** A point inside a drawn key of the pad. */
-    juce::Point<int> pointOfKey (const PianoPad& pad, int key)
-    {
-        for (const auto y : { pad.getHeight() / 2, pad.getHeight() - 5 })
-            for (int x = 0; x < pad.getWidth(); ++x)
-                if (pad.keyAt (x, y) == key)
-                    return { x + 2, y };
-
-        ADD_FAILURE() << "no key " << key;
-        return {};
-    }
-
     juce::MidiBuffer blockOutput (KorvexAudioProcessor& processor, const juce::MidiBuffer& input = {})
     {
         juce::AudioBuffer<float> audio (2, 256);
@@ -437,6 +425,53 @@ TEST_F (EditorTest, ClosingTheEditorEndsTheNotesItsKeysHoldAndNoOthers)
     editor.reset();
     EXPECT_TRUE (heardAfterSettling().empty());
     EXPECT_TRUE (blockOutput (*processor).isEmpty());
+}
+
+TEST_F (EditorTest, AKeyOrPitchWheelHeldWhenTheWindowLosesTheButtonIsLetGoAndHoveringLaterPlaysNothing)
+{
+    editor->setVisible (true);
+    auto& pad = *keyboard().pianoPad;
+    auto& pitchWheel = *keyboard().pitchWheel;
+
+    struct Loss { const char* what; std::function<void()> leave, comeBack; };
+
+    const Loss losses[] =
+    {
+        { "the button reported up", [this] { mouseButton.down = false; }, [] {} },
+        { "the editor hidden", [this] { editor->setVisible (false); }, [this] { editor->setVisible (true); } },
+    };
+
+    for (const auto& loss : losses)
+    {
+        for (const auto& c : heldKeyboardGestures (keyboard()))
+        {
+            SCOPED_TRACE (std::string (c.what) + ", " + loss.what);
+            mouseButton.down = true;
+            synth.clearReceived();
+
+            ComponentDriver mouse (c.component);
+            mouse.press (c.press);
+            mouse.drag (c.drag);
+            ASSERT_EQ (heard (c.heardWhileHeld).size(), c.heardWhileHeld);
+            synth.clearReceived();
+
+            loss.leave();
+            EXPECT_EQ (heard (c.heardWhenLetGo.size()), c.heardWhenLetGo);
+            EXPECT_EQ (pitchWheel.value, 64.0f);
+
+            // Shown again, the window still takes the button for down: the pointer
+            // moving over the control drags it, until the window hears of a release.
+            loss.comeBack();
+            synth.clearReceived();
+            mouse.drag (c.hover);
+            mouse.release (c.hover);
+            settle();
+
+            mouseButton.down = true;
+            ComponentDriver (pad).click (pointOfKey (pad, 19));
+            EXPECT_EQ (heard (2), (std::vector<Bytes> { { 0x90, 67, 100 }, { 0x80, 67, 0 } })) << "only the next click plays";
+        }
+    }
 }
 
 TEST_F (EditorTest, EachWheelValueReachesTheSynthOnceAndInOrder)

@@ -69,16 +69,24 @@ TEST (EditorWindow, ShowsEachTooltipOnce)
 //==============================================================================
 namespace
 {
+    /** The pointer at a point of a component with these buttons down, as the window
+        reports it: JUCE turns the reports into moves, presses, drags and releases. */
+    void pointerThroughWindow (juce::Component& editor, juce::Component& target, juce::Point<int> position,
+                               juce::ModifierKeys buttons)
+    {
+        editor.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                            editor.getLocalPoint (&target, position).toFloat(), buttons,
+                                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                            juce::Time::currentTimeMillis());
+    }
+
+    const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
+
     /** A left click through the window, as the X server reports it to the window. */
     void clickThroughWindow (juce::Component& editor, juce::Component& target, juce::Point<int> position)
     {
-        auto* peer = editor.getPeer();
-        const auto at = editor.getLocalPoint (&target, position).toFloat();
-
-        for (const auto buttons : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    juce::Time::currentTimeMillis());
+        for (const auto buttons : { juce::ModifierKeys(), leftButton, juce::ModifierKeys() })
+            pointerThroughWindow (editor, target, position, buttons);
     }
 
     /** What held the keyboard focus before the field was clicked: whatever the click
@@ -297,5 +305,51 @@ TEST_F (EditorTest, TheWindowPaintsWhatAMenuCoveredWhenItCloses)
         ASSERT_TRUE (waitUntil ([&] { return menus.shown.size() > menusBefore; }));
 
         EXPECT_TRUE (waitUntil ([&counter] { return counter.paints > 0; }));
+    }
+}
+
+//==============================================================================
+TEST_F (EditorTest, AKeyOrPitchWheelHeldWhenTheEditorLeavesTheScreenIsLetGoAndHoveringLaterPlaysNothing)
+{
+    showInWindow (*editor, false);
+    auto& pad = *keyboard().pianoPad;
+    auto& pitchWheel = *keyboard().pitchWheel;
+
+    struct Loss { const char* what; std::function<void()> leave, comeBack; };
+
+    const Loss losses[] =
+    {
+        { "the window hidden", [this] { editor->setVisible (false); }, [this] { editor->setVisible (true); } },
+        { "the editor taken from its window", [this] { editor->removeFromDesktop(); }, [this] { showInWindow (*editor, false); } },
+    };
+
+    for (const auto& loss : losses)
+    {
+        for (const auto& c : heldKeyboardGestures (keyboard()))
+        {
+            SCOPED_TRACE (std::string (c.what) + ", " + loss.what);
+            synth.clearReceived();
+
+            pointerThroughWindow (*editor, c.component, c.press, {});
+            pointerThroughWindow (*editor, c.component, c.press, leftButton);
+            pointerThroughWindow (*editor, c.component, c.drag, leftButton);
+            ASSERT_EQ (heard (c.heardWhileHeld).size(), c.heardWhileHeld);
+            synth.clearReceived();
+
+            loss.leave();
+            EXPECT_EQ (heard (c.heardWhenLetGo.size()), c.heardWhenLetGo);
+            EXPECT_EQ (pitchWheel.value, 64.0f);
+
+            // The window never heard the button's release: shown again, it reports the
+            // pointer moving over the control with the button down, until a release.
+            loss.comeBack();
+            synth.clearReceived();
+            pointerThroughWindow (*editor, c.component, c.hover, leftButton);
+            pointerThroughWindow (*editor, c.component, c.hover, {});
+            settle();
+
+            clickThroughWindow (*editor, pad, pointOfKey (pad, 19));
+            EXPECT_EQ (heard (2), (std::vector<Bytes> { { 0x90, 67, 100 }, { 0x80, 67, 0 } })) << "only the next click plays";
+        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ComponentDriver.h"
 #include "DataFileTestSupport.h"
+#include "HeldGesture.h"
 #include "HostRecorder.h"
 #include "KorvexAudioProcessorEditor.h"
 #include "LinkFixture.h"
@@ -15,6 +16,40 @@ inline std::unique_ptr<KorvexAudioProcessorEditor> openEditorWithoutAbout (Korve
 {
     processor.getModel().aboutShown = true;
     return std::unique_ptr<KorvexAudioProcessorEditor> (dynamic_cast<KorvexAudioProcessorEditor*> (processor.createEditor()));
+}
+
+/** A point inside a drawn key of the pad. */
+inline juce::Point<int> pointOfKey (const PianoPad& pad, int key)
+{
+    for (const auto y : { pad.getHeight() / 2, pad.getHeight() - 5 })
+        for (int x = 0; x < pad.getWidth(); ++x)
+            if (pad.keyAt (x, y) == key)
+                return { x + 2, y };
+
+    ADD_FAILURE() << "no key " << key;
+    return {};
+}
+
+/** A gesture held on the keyboard: where it presses and drags, where the pointer
+    hovers once the gesture is lost, and what the synthesizer hears while it is
+    held and when it is let go. */
+struct HeldKeyboardGesture
+{
+    const char* what;
+    juce::Component& component;
+    juce::Point<int> press, drag, hover;
+    size_t heardWhileHeld;
+    std::vector<Bytes> heardWhenLetGo;
+};
+
+/** A glide over two keys, and the pitch wheel pushed up. */
+inline std::vector<HeldKeyboardGesture> heldKeyboardGestures (KeyBrd& keyboard)
+{
+    auto& pad = *keyboard.pianoPad;
+    return { { "a glide over two keys", pad, pointOfKey (pad, 12), pointOfKey (pad, 14), pointOfKey (pad, 16),
+               2, { { 0x80, 60, 0 }, { 0x80, 62, 0 } } },
+             { "the pitch wheel pushed up", *keyboard.pitchWheel, { 10, 60 }, { 10, 40 }, { 10, 0 },
+               1, { { 0xe0, 0, 64 } } } };
 }
 
 /** Whether an overlay takes every click on the editor: over the tool bar, the
@@ -58,6 +93,7 @@ protected:
     static void settle (int milliseconds = 50)   { ComponentDriver::pump (milliseconds); }
 
     HostRecorder host { *processor };
+    HeldGesture::ScopedButtonState mouseButton;   // the real button: down, unless a test lets go of it
     ScriptedMenus menus;
     ScriptedChooser chooser;
     DialogSeams::ScopedSubstitute seams { &menus, &chooser };
