@@ -393,14 +393,13 @@ void MidiOutbox::waitForPostOrDue()
 
 bool MidiOutbox::recoverFromDrops()
 {
-    // Once dropping, posters store endings only: what else waits came before the first drop.
-    {
-        const juce::ScopedLock sl (posterLock);
-        takePosted();
+    // Once dropping, posters store endings only, and only this thread ends the dropping:
+    // every message that ends no note is in the storage already, and is taken without
+    // the posters' lock.
+    takePosted();
 
-        if (numWaitingThatEndNoNote > 0)
-            return false;
-    }
+    if (numWaitingThatEndNoNote > 0)
+        return false;
 
     const auto now = devices.getMillisecondCounterHiRes();
     writeHeldBackEndings ({ now, now, 0 });

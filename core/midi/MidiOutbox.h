@@ -133,7 +133,9 @@ private:
     juce::AbstractFifo fifo;
     std::unique_ptr<juce::uint8[]> storage;
 
-    juce::CriticalSection posterLock;      // one poster at a time, held only for a copy
+    // One poster at a time, held only for a copy; the thread takes it only to end the
+    // dropping, and never while it reads the storage or allocates.
+    juce::CriticalSection posterLock;
     bool accepting = false;                // guarded by posterLock
     std::atomic<bool> dropping { false };  // changed under posterLock
     HeldBackEndings heldBack;
