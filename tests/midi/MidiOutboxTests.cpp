@@ -1,6 +1,7 @@
 #include "HeardNotes.h"
 #include "LinkFixture.h"
 #include "midi/MidiOutbox.h"
+#include "midi/SoundingNotes.h"
 
 #include <thread>
 
@@ -351,22 +352,21 @@ TEST (MidiOutbox, StoppingWhileDroppingSendsTheEndingsHeldBackToTheOutputItLeave
     rig.devices.stallOutputs (true);
     rig.post ({ 0x90, 60, 100 }, rig.nowMs);
     ASSERT_TRUE (waitUntil ([&] { return rig.devices.getNumStalledWrites() == 1; }));
-    rig.post ({ 0x90, 61, 100 }, rig.nowMs);
+
+    // Due after the held counter, so the thread cannot catch up and send the endings itself.
+    rig.post ({ 0x90, 61, 100 }, rig.nowMs + 100.0);
 
     while (rig.outbox.getNumDropped() == 0)
-        rig.post ({ 0xf8 }, rig.nowMs);
+        rig.post ({ 0xf8 }, rig.nowMs + 100.0);
 
     // No room for these: they are held back.
     rig.post ({ 0x80, 61, 0 }, rig.nowMs);
     rig.post ({ 0xb3, 120, 0 }, rig.nowMs);
 
-    // Whether the thread or the stop writes them, they reach this output before it is let go.
     rig.devices.stallOutputs (false);
     rig.outbox.stop();
 
-    const auto written = rig.writtenBytes();
-    EXPECT_NE (std::find (written.begin(), written.end(), Bytes { 0xb3, 120, 0 }), written.end());
-    EXPECT_EQ (notesLeftSounding (rig.getWritten()).joinIntoString (" "), "");
+    EXPECT_EQ (rig.writtenBytes(), (std::vector<Bytes> { { 0x90, 60, 100 }, { 0x80, 61, 0 }, { 0xb3, 120, 0 }, { 0x80, 60, 0 } }));
     EXPECT_EQ (rig.outbox.getNumWaiting(), 0);
 }
 
@@ -405,4 +405,49 @@ TEST (MidiOutbox, PostersOnSeveralThreadsKeepTheirOwnOrder)
     }
 
     EXPECT_EQ (next, (std::array<int, 3> { perThread, perThread, perThread }));
+}
+
+//==============================================================================
+TEST (SoundingNotes, LeavingEndsWhatTheWrittenMessagesLeftSounding)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Bytes> written;
+        std::vector<Bytes> endings;
+    };
+
+    const Case cases[] =
+    {
+        { "nothing written",                     {},                                                          {} },
+        { "a note ended by its note-off",        { { 0x90, 60, 100 }, { 0x80, 60, 64 } },                     {} },
+        { "a note ended by velocity 0",          { { 0x90, 60, 100 }, { 0x90, 60, 0 } },                      {} },
+        { "notes held on two channels",          { { 0x9f, 127, 1 }, { 0x90, 60, 100 }, { 0x90, 0, 100 } },   { { 0x80, 0, 0 }, { 0x80, 60, 0 }, { 0x8f, 127, 0 } } },
+        { "the pedal down",                      { { 0xb2, 64, 64 } },                                        { { 0xb2, 64, 0 } } },
+        { "the pedal down and up again",         { { 0xb2, 64, 127 }, { 0xb2, 64, 63 } },                     {} },
+        { "all notes off leaves the pedal",      { { 0xb1, 64, 127 }, { 0x91, 5, 9 }, { 0xb1, 123, 0 } },     { { 0xb1, 64, 0 } } },
+        { "all sound off ends its channel only", { { 0x91, 5, 9 }, { 0x92, 5, 9 }, { 0xb1, 120, 0 } },        { { 0x82, 5, 0 } } },
+        { "other messages end nothing",          { { 0x90, 60, 100 }, { 0xa0, 60, 0 }, { 0xb0, 7, 0 }, { 0xf0, 0x90, 0xf7 } }, { { 0x80, 60, 0 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SoundingNotes notes;
+
+        for (const auto& bytes : c.written)
+        {
+            const auto block = toBlock (bytes);
+            EXPECT_TRUE (notes.admit (static_cast<const juce::uint8*> (block.getData()), (int) block.getSize()));
+        }
+
+        std::vector<Bytes> endings;
+        notes.leave ([&] (const SoundingNotes::Message& m) { endings.push_back ({ m[0], m[1], m[2] }); });
+        EXPECT_EQ (endings, c.endings);
+
+        // The next output starts with nothing sounding.
+        std::vector<Bytes> again;
+        notes.leave ([&] (const SoundingNotes::Message& m) { again.push_back ({ m[0], m[1], m[2] }); });
+        EXPECT_TRUE (again.empty());
+    }
 }
