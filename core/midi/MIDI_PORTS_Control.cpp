@@ -141,8 +141,8 @@ void MIDI_PORTS_Control::openDevice (bool isInput, int index, juce::MidiInputCal
     if (entry != nullptr)
         opened = devices.openOutput (entry->deviceInfo.identifier);
 
-    // The outbox writes to the new port before any sender can post for it, taking
-    // along what waits for the port it replaces.
+    // The outbox ends on the port it replaces everything it started there, then writes
+    // to the new port before any sender can post for it.
     if (opened != nullptr)
         outbox.start (opened);
 
@@ -305,28 +305,13 @@ void MIDI_PORTS_Control::sendChannelPressure (int channel, int value)
 }
 
 //==============================================================================
-void MIDI_PORTS_Control::sendSysex (juce::MemoryBlock message)
+bool MIDI_PORTS_Control::sendSysex (juce::MemoryBlock message)
 {
-    const auto size = (int) message.getSize();
-    const auto* bytes = static_cast<const juce::uint8*> (message.getData());
+    if (message.getSize() > (size_t) outbox.getLongestMessage())
+        return false;
 
-    if (size == 0 || ! outputOpen)
-        return;
-
-    if (size <= sysexPieceSize)
-    {
-        sendShort (bytes, size);
-        return;
-    }
-
-    outbox.writeDirectly ([&] (MidiOutputPort& output)
-    {
-        const auto now = devices.getMillisecondCounterHiRes();
-        const MidiWriteTiming piece { now, now, 0, true };
-
-        for (int i = 0; i < size; i += sysexPieceSize)
-            output.sendNow (bytes + i, juce::jmin (sysexPieceSize, size - i), piece);
-    });
+    sendShort (static_cast<const juce::uint8*> (message.getData()), (int) message.getSize());
+    return true;
 }
 
 void MIDI_PORTS_Control::sendControllerBytes (int channel, const juce::uint8* bytes, int numBytes, int delayMs)

@@ -92,10 +92,10 @@ public:
     void sendPolyAftertouch (int channel, int note, int value);
     void sendChannelPressure (int channel, int value);
 
-    /** Up to 256 bytes are sent like any message. Not the audio thread: a longer message
-        stops the outbox's thread, drops what waits for it but the endings of notes, is
-        written in pieces of 256 bytes on the calling thread, and the thread starts again. */
-    void sendSysex (juce::MemoryBlock message);
+    /** Sent like any message, whatever its length: the outbox writes a long one in
+        pieces of 256 bytes. False when it is longer than the outbox can hold: then it
+        is refused whole, whether an output is open or not, and nothing of it is sent. */
+    bool sendSysex (juce::MemoryBlock message);
 
     /** The controller bytes of one sound-parameter change: (controller, value) or two
         such pairs. Bytes equal to the last ones sent are not sent again, whatever the
@@ -111,8 +111,6 @@ public:
     /** Any thread: true once after the output has caught up with messages dropped: the
         synthesizer needs the clock's position again. */
     bool takeClockResendRequest() noexcept       { return outbox.takeClockResendRequest(); }
-
-    static constexpr int sysexPieceSize = 256;
 
 private:
     using DeviceList = juce::ReferenceCountedArray<MidiDeviceListEntry>;

@@ -25,19 +25,19 @@ struct MidiWriteTiming
 {
     double queuedMs = 0.0, dueMs = 0.0;
     int samplePosition = 0;
-    bool piece = false;   // a piece of a long SysEx message, written without the queue
 };
 
 /** An opened MIDI output that writes bytes at once. The link writes to it from one
-    thread at a time: its sending thread, or the writer of a long SysEx message while
-    that thread is stopped. */
+    thread at a time: its sending thread, or the closer of the output once that thread
+    has stopped. */
 class MidiOutputPort
 {
 public:
     virtual ~MidiOutputPort() = default;
 
     /** Writes the bytes to the device on the calling thread before returning. They may
-        be a piece of a longer SysEx message. */
+        be a piece of a longer SysEx message: its pieces come one straight after another,
+        with the same timing. */
     virtual void sendNow (const juce::uint8* data, int numBytes, const MidiWriteTiming& timing) = 0;
 };
 

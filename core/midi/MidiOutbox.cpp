@@ -9,8 +9,7 @@
 
 namespace
 {
-    /** What precedes each message's bytes in the storage: no piece of a long SysEx
-        message is stored, they are written directly. */
+    /** What precedes each message's bytes in the storage. */
     struct StoredHeader
     {
         double queuedMs, dueMs;
@@ -148,7 +147,9 @@ void MidiOutbox::HeldBackEndings::clear() noexcept
 
 //==============================================================================
 MidiOutbox::MidiOutbox (MidiDeviceLayer& d, int capacityBytes)
-    : devices (d), capacity (capacityBytes), fifo (capacityBytes)
+    : devices (d), capacity (capacityBytes),
+      longestMessage (capacityBytes - 1 - (int) sizeof (StoredHeader)),   // a fifo holds one byte less than its size
+      fifo (capacityBytes)
 {
     sem_init (&wake, 0, 0);
 }
@@ -162,7 +163,7 @@ MidiOutbox::~MidiOutbox()
 void MidiOutbox::start (std::shared_ptr<MidiOutputPort> newOutput)
 {
     const juce::ScopedLock sl (controlLock);
-    stopThread();
+    closeOutput();
 
     if (storage == nullptr)
         storage.reset (new juce::uint8[(size_t) capacity]);
@@ -180,7 +181,11 @@ void MidiOutbox::start (std::shared_ptr<MidiOutputPort> newOutput)
 void MidiOutbox::stop()
 {
     const juce::ScopedLock sl (controlLock);
+    closeOutput();
+}
 
+void MidiOutbox::closeOutput()
+{
     {
         const juce::ScopedLock pl (posterLock);
         accepting = false;
@@ -188,34 +193,16 @@ void MidiOutbox::stop()
     }
 
     stopThread();
+
+    if (output != nullptr)
+        endEverythingOnOutput();
+
     fifo.reset();
     waiting.clear();
     numWaitingThatEndNoNote = 0;
     heldBack.clear();
     numWaiting = 0;
     output.reset();
-}
-
-void MidiOutbox::writeDirectly (const std::function<void (MidiOutputPort&)>& writer)
-{
-    // A receiver answering on the outbox's own thread (as simulated devices do) finds
-    // the thread stopped already: it is the one writing.
-    if (runningThreadId.load() == std::this_thread::get_id())
-    {
-        dropAllButEndings();
-        writer (*output);
-        return;
-    }
-
-    const juce::ScopedLock sl (controlLock);
-
-    if (! thread.joinable())
-        return;
-
-    stopThread();
-    dropAllButEndings();
-    writer (*output);
-    startThread();
 }
 
 void MidiOutbox::startThread()
@@ -271,7 +258,8 @@ void MidiOutbox::post (const juce::MidiBuffer& messages, double startMs, double 
 
 void MidiOutbox::store (const juce::uint8* data, int numBytes, const MidiWriteTiming& timing) noexcept
 {
-    if (data == nullptr || numBytes <= 0)
+    // A message that could never fit is refused whole: it must not start the dropping either.
+    if (data == nullptr || numBytes <= 0 || numBytes > longestMessage)
         return;
 
     const auto total = (int) sizeof (StoredHeader) + numBytes;
@@ -311,7 +299,6 @@ void MidiOutbox::wakeThread() noexcept
 //==============================================================================
 void MidiOutbox::run()
 {
-    runningThreadId = std::this_thread::get_id();
     raiseThreadPriority();
 
     while (! threadShouldExit)
@@ -324,8 +311,6 @@ void MidiOutbox::run()
         if (! (dropping && numWaitingThatEndNoNote == 0 && recoverFromDrops()))
             waitForPostOrDue();
     }
-
-    runningThreadId = std::thread::id();
 }
 
 void MidiOutbox::readStorage (void* destination, int numBytes)
@@ -362,13 +347,28 @@ bool MidiOutbox::writeFirstDue()
 
     const auto message = std::move (waiting.begin()->second);
     waiting.erase (waiting.begin());
-    output->sendNow (static_cast<const juce::uint8*> (message.bytes.getData()), (int) message.bytes.getSize(), message.timing);
+    write (message);
     --numWaiting;
 
     if (! message.endsNote)
         --numWaitingThatEndNoNote;
 
+    jassert (numWaitingThatEndNoNote >= 0);
     return true;
+}
+
+void MidiOutbox::write (const Waiting& message)
+{
+    write (static_cast<const juce::uint8*> (message.bytes.getData()), (int) message.bytes.getSize(), message.timing);
+}
+
+void MidiOutbox::write (const juce::uint8* data, int numBytes, const MidiWriteTiming& timing)
+{
+    if (! notes.admit (data, numBytes))
+        return;
+
+    for (int offset = 0; offset < numBytes; offset += sysexPieceSize)
+        output->sendNow (data + offset, juce::jmin (sysexPieceSize, numBytes - offset), timing);
 }
 
 void MidiOutbox::waitForPostOrDue()
@@ -393,45 +393,16 @@ void MidiOutbox::waitForPostOrDue()
 
 bool MidiOutbox::recoverFromDrops()
 {
-    // Once dropping, posters store endings only: what else waits came before the first drop.
-    {
-        const juce::ScopedLock sl (posterLock);
-        takePosted();
+    // Once dropping, posters store endings only, and only this thread ends the dropping:
+    // every message that ends no note is in the storage already, and is taken without
+    // the posters' lock.
+    takePosted();
 
-        if (numWaitingThatEndNoNote > 0)
-            return false;
-    }
+    if (numWaitingThatEndNoNote > 0)
+        return false;
 
     const auto now = devices.getMillisecondCounterHiRes();
-    const MidiWriteTiming timing { now, now, 0 };
-
-    for (juce::uint8 channel = 0; channel < 16; ++channel)
-    {
-        for (int word = 0; word < 2; ++word)
-        {
-            const auto notes = heldBack.notes[(size_t) (channel * 2 + word)].exchange (0);
-
-            for (int bit = 0; bit < 64; ++bit)
-            {
-                if ((notes >> bit & 1) != 0)
-                {
-                    const juce::uint8 noteOff[] = { (juce::uint8) (0x80 | channel), (juce::uint8) (word * 64 + bit), 0 };
-                    output->sendNow (noteOff, 3, timing);
-                }
-            }
-        }
-
-        const auto flags = heldBack.channelEndings[channel].exchange (0);
-
-        for (const auto& [ending, controller] : channelEndingControllers)
-        {
-            if ((flags & flagOf (ending)) != 0)
-            {
-                const juce::uint8 message[] = { (juce::uint8) (0xb0 | channel), controller, 0 };
-                output->sendNow (message, 3, timing);
-            }
-        }
-    }
+    writeHeldBackEndings ({ now, now, 0 });
 
     // Under the posters' lock, so that an ending held back meanwhile keeps the outbox dropping.
     const juce::ScopedLock sl (posterLock);
@@ -445,21 +416,52 @@ bool MidiOutbox::recoverFromDrops()
     return true;
 }
 
-void MidiOutbox::dropAllButEndings()
+void MidiOutbox::writeHeldBackEndings (const MidiWriteTiming& timing)
+{
+    for (juce::uint8 channel = 0; channel < 16; ++channel)
+    {
+        for (int word = 0; word < 2; ++word)
+        {
+            const auto notesHeldBack = heldBack.notes[(size_t) (channel * 2 + word)].exchange (0);
+
+            for (int bit = 0; bit < 64; ++bit)
+            {
+                if ((notesHeldBack >> bit & 1) != 0)
+                {
+                    const juce::uint8 noteOff[] = { (juce::uint8) (0x80 | channel), (juce::uint8) (word * 64 + bit), 0 };
+                    write (noteOff, 3, timing);
+                }
+            }
+        }
+
+        const auto flags = heldBack.channelEndings[channel].exchange (0);
+
+        for (const auto& [ending, controller] : channelEndingControllers)
+        {
+            if ((flags & flagOf (ending)) != 0)
+            {
+                const juce::uint8 message[] = { (juce::uint8) (0xb0 | channel), controller, 0 };
+                write (message, 3, timing);
+            }
+        }
+    }
+}
+
+void MidiOutbox::endEverythingOnOutput()
 {
     takePosted();
 
-    for (auto it = waiting.begin(); it != waiting.end();)
-    {
-        if (it->second.endsNote)
-        {
-            ++it;
-            continue;
-        }
+    // Only endings go out, in the order they were due, all at once.
+    for (const auto& [dueMs, message] : waiting)
+        if (message.endsNote)
+            write (message);
 
-        it = waiting.erase (it);
-        --numWaiting;
-    }
+    const auto now = devices.getMillisecondCounterHiRes();
+    const MidiWriteTiming timing { now, now, 0 };
+    writeHeldBackEndings (timing);
+    notes.leave ([this, &timing] (const SoundingNotes::Message& message) { output->sendNow (message.data(), (int) message.size(), timing); });
 
-    numWaitingThatEndNoNote = 0;
+    for (const auto& [dueMs, message] : waiting)
+        if (! message.endsNote)
+            notes.leaveUnwritten (static_cast<const juce::uint8*> (message.bytes.getData()), (int) message.bytes.getSize());
 }

@@ -1,5 +1,7 @@
+#include "HeardNotes.h"
 #include "LinkFixture.h"
 #include "midi/MidiOutbox.h"
+#include "midi/SoundingNotes.h"
 
 #include <thread>
 
@@ -102,7 +104,6 @@ TEST (MidiOutbox, ABlocksMessagesAreDueAtTheirSamplePositions)
         EXPECT_EQ (written[i].samplePosition, (int) i * 441);
         EXPECT_DOUBLE_EQ (written[i].dueMs, rig.nowMs + 3.0 + (double) i * 10.0);
         EXPECT_EQ (written[i].queuedAtMs, rig.nowMs);
-        EXPECT_FALSE (written[i].direct);
     }
 }
 
@@ -188,59 +189,185 @@ TEST (MidiOutbox, WhileItDropsAnEndingThatFitsIsStoredWithItsTime)
     EXPECT_TRUE (waitUntil ([&] { return rig.outbox.takeClockResendRequest(); }));
 }
 
-TEST (MidiOutbox, WritingDirectlyDropsWhatWaitsButTheEndingsAndLetsLaterPostsWait)
+TEST (MidiOutbox, ASysexOfAnyLengthWaitsInItsPlaceAndIsWrittenWholeInPiecesOf256Bytes)
 {
-    OutboxRig rig;
-    rig.post ({ 0xb0, 19, 127 }, rig.nowMs + 200.0);
-    rig.post ({ 0x80, 60, 0 }, rig.nowMs + 200.0);
-    rig.post ({ 0x90, 61, 100 }, rig.nowMs + 200.0);
-
-    rig.outbox.writeDirectly ([&] (MidiOutputPort& output)
+    struct Case
     {
-        // A sender on another thread meanwhile: its message waits for the thread.
-        std::thread other ([&] { rig.post ({ 0xb0, 1, 9 }, rig.nowMs); });
-        other.join();
+        int size;
+        std::vector<size_t> pieces;
+    };
 
-        const juce::uint8 piece[] = { 0xf0, 1, 0xf7 };
-        output.sendNow (piece, 3, { rig.nowMs, rig.nowMs, 0, true });
-    });
+    const Case cases[] =
+    {
+        { 3, { 3 } }, { 256, { 256 } }, { 257, { 256, 1 } }, { 512, { 256, 256 } }, { 513, { 256, 256, 1 } },
+        { 1000, { 256, 256, 256, 232 } },
+        { 4000, { 256, 256, 256, 256, 256, 256, 256, 256, 256, 256, 256, 256, 256, 256, 256, 160 } },
+    };
 
-    const auto written = rig.writeEverything();
-    EXPECT_EQ (rig.writtenBytes(), (std::vector<Bytes> { { 0xf0, 1, 0xf7 }, { 0xb0, 1, 9 }, { 0x80, 60, 0 } }));
-    EXPECT_TRUE (written.front().direct);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.size);
+        OutboxRig rig (8192);
+        Bytes sysex ((size_t) c.size);
+
+        for (size_t i = 0; i < sysex.size(); ++i)
+            sysex[i] = (int) (i & 0x7f);
+
+        sysex.front() = 0xf0;
+        sysex.back() = 0xf7;
+
+        rig.post ({ 0xb0, 1, 1 }, rig.nowMs + 1.0);
+        rig.post (sysex, rig.nowMs + 1.0, 7);
+        rig.post ({ 0xb0, 1, 2 }, rig.nowMs + 1.0);
+        rig.post ({ 0xb0, 1, 0 }, rig.nowMs);   // due first
+
+        const auto written = rig.writeEverything();
+        ASSERT_EQ (written.size(), c.pieces.size() + 3);
+        EXPECT_EQ (toBytes (written[0].bytes), (Bytes { 0xb0, 1, 0 }));
+        EXPECT_EQ (toBytes (written[1].bytes), (Bytes { 0xb0, 1, 1 }));
+        EXPECT_EQ (toBytes (written.back().bytes), (Bytes { 0xb0, 1, 2 }));
+
+        Bytes joined;
+
+        for (size_t i = 0; i < c.pieces.size(); ++i)
+        {
+            const auto& piece = written[i + 2];
+            EXPECT_EQ (piece.bytes.getSize(), c.pieces[i]) << i;
+            EXPECT_EQ (piece.dueMs, rig.nowMs + 1.0) << i;
+            EXPECT_EQ (piece.samplePosition, 7) << i;
+
+            const auto bytes = toBytes (piece.bytes);
+            joined.insert (joined.end(), bytes.begin(), bytes.end());
+        }
+
+        EXPECT_EQ (joined, sysex);
+    }
 }
 
-TEST (MidiOutbox, MovingToAnotherOutputTakesAlongWhatWaitsAndStoppingDropsIt)
+TEST (MidiOutbox, AMessageLongerThanTheEmptyStorageHoldsIsRefusedWholeAndStopsNothingElse)
 {
-    OutboxRig rig;
-    rig.devices.outputs.add ({ "Other", "other" });
-    std::vector<Bytes> onOther;
-    juce::CriticalSection otherLock;
-    rig.devices.connectReceiver ("other", [&] (const WireMessage& m) { const juce::ScopedLock sl (otherLock); onOther.push_back (toBytes (m.bytes)); });
+    OutboxRig rig (1024);
+    const auto longest = rig.outbox.getLongestMessage();
+    ASSERT_GT (longest, 900);
+    ASSERT_LT (longest, 1024);
 
-    rig.post ({ 0xb0, 7, 1 }, rig.nowMs + 100.0);
-    rig.outbox.start (rig.devices.openOutput ("other"));
-    rig.post ({ 0xb0, 7, 2 }, rig.nowMs + 100.0);
-    rig.devices.holdMillisecondCounter (std::numeric_limits<double>::quiet_NaN());
-    ASSERT_TRUE (waitUntil ([&] { return rig.outbox.getNumWaiting() == 0; }));
-
+    const auto sysexOf = [] (int size)
     {
-        const juce::ScopedLock sl (otherLock);
-        EXPECT_EQ (onOther, (std::vector<Bytes> { { 0xb0, 7, 1 }, { 0xb0, 7, 2 } }));
-    }
+        Bytes sysex ((size_t) size, 0x55);
+        sysex.front() = 0xf0;
+        sysex.back() = 0xf7;
+        return sysex;
+    };
 
-    EXPECT_TRUE (rig.getWritten().empty());
+    rig.post ({ 0x90, 60, 100 }, rig.nowMs);
+    rig.post (sysexOf (longest + 1), rig.nowMs);
+    EXPECT_EQ (rig.outbox.getNumDropped(), 0);
+    rig.post ({ 0xb0, 1, 1 }, rig.nowMs);
 
-    // Stopped, it takes nothing; what waited is gone.
-    rig.devices.holdMillisecondCounter (rig.nowMs);
-    rig.post ({ 0xb0, 7, 3 }, rig.nowMs + 100.0);
-    rig.outbox.stop();
-    rig.post ({ 0xb0, 7, 4 }, rig.nowMs);
-    EXPECT_EQ (rig.outbox.getNumWaiting(), 0);
+    // The longest fits only once the storage is empty.
+    ASSERT_TRUE (waitUntil ([&] { return rig.outbox.getNumWaiting() == 0; }));
+    rig.post (sysexOf (longest), rig.nowMs);
+    rig.post ({ 0x80, 60, 0 }, rig.nowMs);
 
-    rig.outbox.start (rig.devices.openOutput ("out"));
     rig.writeEverything();
-    EXPECT_TRUE (rig.getWritten().empty());
+    EXPECT_EQ (rig.outbox.getNumDropped(), 0);
+
+    std::vector<Bytes> expected { { 0x90, 60, 100 }, { 0xb0, 1, 1 } };
+    const auto whole = sysexOf (longest);
+
+    for (size_t start = 0; start < whole.size(); start += 256)
+        expected.emplace_back (whole.begin() + (long) start, whole.begin() + (long) std::min (whole.size(), start + 256));
+
+    expected.push_back ({ 0x80, 60, 0 });
+    EXPECT_EQ (rig.writtenBytes(), expected);
+}
+
+TEST (MidiOutbox, LeavingAnOutputEndsOnItWhatWasStartedThereAndTheNextStartsClean)
+{
+    struct Case
+    {
+        const char* what;
+        bool stopFirst;
+    };
+
+    const Case cases[] = { { "moved to another output", false }, { "stopped, then started on another", true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        OutboxRig rig;
+        rig.devices.outputs.add ({ "Other", "other" });
+        std::vector<WireMessage> onOther;
+        juce::CriticalSection otherLock;
+        rig.devices.connectReceiver ("other", [&] (const WireMessage& m) { const juce::ScopedLock sl (otherLock); onOther.push_back (m); });
+
+        const std::vector<Bytes> started { { 0x90, 60, 100 }, { 0x90, 61, 100 }, { 0xb0, 64, 127 }, { 0x91, 70, 100 }, { 0x91, 71, 100 }, { 0x81, 71, 0 } };
+
+        for (const auto& bytes : started)
+            rig.post (bytes, rig.nowMs);
+
+        ASSERT_TRUE (waitUntil ([&] { return rig.outbox.getNumWaiting() == 0; }));
+
+        // Waiting behind the held counter: an ending, and a note that never started.
+        rig.post ({ 0x80, 61, 0 }, rig.nowMs + 100.0);
+        rig.post ({ 0xb0, 7, 1 }, rig.nowMs + 100.0);
+        rig.post ({ 0x90, 62, 100 }, rig.nowMs + 100.0);
+
+        if (c.stopFirst)
+        {
+            rig.outbox.stop();
+            EXPECT_EQ (rig.outbox.getNumWaiting(), 0);
+            rig.post ({ 0x90, 63, 100 }, rig.nowMs);   // taken by no one
+        }
+
+        rig.outbox.start (rig.devices.openOutput ("other"));
+
+        // The old output heard its endings before it was let go: the one waiting, then
+        // the note-offs of what still sounds and the pedal's release, channel by channel.
+        auto expectedOld = started;
+        expectedOld.insert (expectedOld.end(), { { 0x80, 61, 0 }, { 0x80, 60, 0 }, { 0xb0, 64, 0 }, { 0x81, 70, 0 } });
+        EXPECT_EQ (rig.writtenBytes(), expectedOld);
+        EXPECT_EQ (notesLeftSounding (rig.getWritten()).joinIntoString (" "), "");
+
+        // The note-offs owed for notes it never heard start do not reach the new output;
+        // a note started on it ends on it.
+        for (const Bytes& bytes : { Bytes { 0x80, 60, 0 }, Bytes { 0x90, 62, 0 }, Bytes { 0x91, 70, 100 }, Bytes { 0x81, 70, 0 }, Bytes { 0xb0, 7, 2 } })
+            rig.post (bytes, rig.nowMs);
+
+        ASSERT_TRUE (waitUntil ([&] { return rig.outbox.getNumWaiting() == 0; }));
+        const juce::ScopedLock sl (otherLock);
+        std::vector<Bytes> heardOnOther;
+
+        for (const auto& m : onOther)
+            heardOnOther.push_back (toBytes (m.bytes));
+
+        EXPECT_EQ (heardOnOther, (std::vector<Bytes> { { 0x91, 70, 100 }, { 0x81, 70, 0 }, { 0xb0, 7, 2 } }));
+        EXPECT_EQ (rig.writtenBytes(), expectedOld);
+    }
+}
+
+TEST (MidiOutbox, StoppingWhileDroppingSendsTheEndingsHeldBackToTheOutputItLeaves)
+{
+    OutboxRig rig (256);
+    rig.devices.stallOutputs (true);
+    rig.post ({ 0x90, 60, 100 }, rig.nowMs);
+    ASSERT_TRUE (waitUntil ([&] { return rig.devices.getNumStalledWrites() == 1; }));
+
+    // Due after the held counter, so the thread cannot catch up and send the endings itself.
+    rig.post ({ 0x90, 61, 100 }, rig.nowMs + 100.0);
+
+    while (rig.outbox.getNumDropped() == 0)
+        rig.post ({ 0xf8 }, rig.nowMs + 100.0);
+
+    // No room for these: they are held back.
+    rig.post ({ 0x80, 61, 0 }, rig.nowMs);
+    rig.post ({ 0xb3, 120, 0 }, rig.nowMs);
+
+    rig.devices.stallOutputs (false);
+    rig.outbox.stop();
+
+    EXPECT_EQ (rig.writtenBytes(), (std::vector<Bytes> { { 0x90, 60, 100 }, { 0x80, 61, 0 }, { 0xb3, 120, 0 }, { 0x80, 60, 0 } }));
+    EXPECT_EQ (rig.outbox.getNumWaiting(), 0);
 }
 
 TEST (MidiOutbox, PostersOnSeveralThreadsKeepTheirOwnOrder)
@@ -278,4 +405,49 @@ TEST (MidiOutbox, PostersOnSeveralThreadsKeepTheirOwnOrder)
     }
 
     EXPECT_EQ (next, (std::array<int, 3> { perThread, perThread, perThread }));
+}
+
+//==============================================================================
+TEST (SoundingNotes, LeavingEndsWhatTheWrittenMessagesLeftSounding)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Bytes> written;
+        std::vector<Bytes> endings;
+    };
+
+    const Case cases[] =
+    {
+        { "nothing written",                     {},                                                          {} },
+        { "a note ended by its note-off",        { { 0x90, 60, 100 }, { 0x80, 60, 64 } },                     {} },
+        { "a note ended by velocity 0",          { { 0x90, 60, 100 }, { 0x90, 60, 0 } },                      {} },
+        { "notes held on two channels",          { { 0x9f, 127, 1 }, { 0x90, 60, 100 }, { 0x90, 0, 100 } },   { { 0x80, 0, 0 }, { 0x80, 60, 0 }, { 0x8f, 127, 0 } } },
+        { "the pedal down",                      { { 0xb2, 64, 64 } },                                        { { 0xb2, 64, 0 } } },
+        { "the pedal down and up again",         { { 0xb2, 64, 127 }, { 0xb2, 64, 63 } },                     {} },
+        { "all notes off leaves the pedal",      { { 0xb1, 64, 127 }, { 0x91, 5, 9 }, { 0xb1, 123, 0 } },     { { 0xb1, 64, 0 } } },
+        { "all sound off ends its channel only", { { 0x91, 5, 9 }, { 0x92, 5, 9 }, { 0xb1, 120, 0 } },        { { 0x82, 5, 0 } } },
+        { "other messages end nothing",          { { 0x90, 60, 100 }, { 0xa0, 60, 0 }, { 0xb0, 7, 0 }, { 0xf0, 0x90, 0xf7 } }, { { 0x80, 60, 0 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SoundingNotes notes;
+
+        for (const auto& bytes : c.written)
+        {
+            const auto block = toBlock (bytes);
+            EXPECT_TRUE (notes.admit (static_cast<const juce::uint8*> (block.getData()), (int) block.getSize()));
+        }
+
+        std::vector<Bytes> endings;
+        notes.leave ([&] (const SoundingNotes::Message& m) { endings.push_back ({ m[0], m[1], m[2] }); });
+        EXPECT_EQ (endings, c.endings);
+
+        // The next output starts with nothing sounding.
+        std::vector<Bytes> again;
+        notes.leave ([&] (const SoundingNotes::Message& m) { again.push_back ({ m[0], m[1], m[2] }); });
+        EXPECT_TRUE (again.empty());
+    }
 }

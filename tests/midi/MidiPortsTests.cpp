@@ -420,61 +420,53 @@ TEST_F (LinkTest, SoundControllersWaitForTheOutputDelayAndPerformanceOnesDoNot)
     EXPECT_LT (received[0].dueMs - received[0].queuedAtMs, 2.0);
 }
 
-TEST_F (LinkTest, LongSysexGoesOutInPiecesAndClearsWhatWaits)
+TEST_F (LinkTest, LongSysexArrivesWholeInItsPlaceAndOneLongerThanTheQueueIsRefused)
 {
-    struct Case
+    const auto sysexOf = [] (size_t size)
     {
-        int size;
-        std::vector<size_t> pieces;   // empty: queued as one message
-    };
-
-    const Case cases[] =
-    {
-        { 256, {} }, { 257, { 256, 1 } }, { 300, { 256, 44 } }, { 512, { 256, 256 } }, { 513, { 256, 256, 1 } },
-    };
-
-    model().setOutputDelays (0, { 200, 0, 0, 0, 0, 0, 0 });
-    int parameterValue = 10;
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.size);
-        juce::MemoryBlock message ((size_t) c.size, true);
+        juce::MemoryBlock message (size, true);
         auto* bytes = static_cast<juce::uint8*> (message.getData());
 
-        for (int i = 1; i < c.size - 1; ++i)
-            bytes[i] = (juce::uint8) (i & 0x7f);
+        for (size_t i = 1; i + 1 < size; ++i)
+            bytes[i] = (juce::uint8) (i * 7 & 0x7f);
 
         bytes[0] = 0xf0;
-        bytes[c.size - 1] = 0xf7;
+        bytes[size - 1] = 0xf7;
+        return message;
+    };
 
-        // A controller pair waiting for the output delay: a long message throws it away.
-        parameterValue += 20;
-        processor->setParameter (15, (float) parameterValue / 255.0f);
-        synth.clearReceived();
+    const auto first = sysexOf (1000), second = sysexOf (4000);
+    const auto tooLong = sysexOf ((size_t) MidiOutbox::defaultCapacityBytes + 1);
 
-        ports().sendSysex (message);
-        ports().sendController (1, 1, c.size & 0x7f);   // the thread runs again afterwards
+    // A controller pair waits for the output delay meanwhile, and is not thrown away.
+    model().setOutputDelays (0, { 200, 0, 0, 0, 0, 0, 0 });
+    model().setProgramValue (32, 0);
+    processor->setParameter (15, 1.0f);
 
-        const auto received = [&] { juce::Thread::sleep (400); return synth.getReceived(); }();
-        std::vector<size_t> pieces;
-        int delayedPairs = 0, controllersAfter = 0;
+    ports().sendController (1, 1, 1);
+    EXPECT_TRUE (ports().sendSysex (first));
+    ports().sendController (1, 1, 2);
+    EXPECT_TRUE (ports().sendSysex (second));
+    ports().sendController (1, 1, 3);
+    EXPECT_FALSE (ports().sendSysex (tooLong));
+    ports().sendController (1, 1, 4);
 
-        for (const auto& m : received)
-        {
-            if (m.direct)
-                pieces.push_back (m.bytes.getSize());
-            else if (toBytes (m.bytes) == Bytes { 0xb0, 19, parameterValue / 2 })
-                ++delayedPairs;
-            else if (toBytes (m.bytes) == Bytes { 0xb0, 1, c.size & 0x7f })
-                ++controllersAfter;
-        }
+    heard (8);
+    ASSERT_TRUE (waitUntil ([&] { return ports().getNumMessagesWaiting() == 0; }));
+    const auto messages = synth.getReceivedMessages();
+    juce::StringArray order;
 
-        EXPECT_EQ (pieces, c.pieces);
-        EXPECT_EQ (delayedPairs, c.pieces.empty() ? 1 : 0);
-        EXPECT_EQ (controllersAfter, 1);
-        EXPECT_EQ (synth.getReceivedMessages().front(), message);
-    }
+    for (const auto& m : messages)
+        order.add (m.getSize() > 3 ? "SysEx of " + juce::String (m.getSize()) : juce::String::toHexString (m.getData(), (int) m.getSize()));
+
+    EXPECT_EQ (order.joinIntoString (", "), "b0 01 01, SysEx of 1000, b0 01 02, SysEx of 4000, b0 01 03, b0 01 04, b0 13 7f, b0 33 40");
+    ASSERT_EQ (messages.size(), 8u);
+    EXPECT_EQ (messages[1], first);
+    EXPECT_EQ (messages[3], second);
+    EXPECT_EQ (ports().getNumMessagesDropped(), 0);
+
+    for (const auto& m : synth.getReceived())
+        EXPECT_LE (m.bytes.getSize(), 256u);
 }
 
 TEST (MidiPorts, SwitchingTheOutputWhileOtherThreadsSendIsSafe)

@@ -1,6 +1,7 @@
 // An output held up as when the thread that writes to it is not scheduled: the host
 // plays notes and the clock runs meanwhile, and the synthesizer must be left in step.
 
+#include "HeardNotes.h"
 #include "LinkFixture.h"
 #include "TestPlayHeads.h"
 
@@ -80,35 +81,6 @@ namespace
         int blockNumber = 0;
         std::optional<double> hostMs;
     };
-
-    /** The notes a receiver following the messages in order is left holding, as "channel/note". */
-    juce::StringArray notesLeftSounding (const std::vector<WireMessage>& heard)
-    {
-        std::array<bool, 16 * 128> sounding {};
-
-        for (const auto& m : heard)
-        {
-            const auto* bytes = static_cast<const juce::uint8*> (m.bytes.getData());
-
-            if (m.bytes.getSize() < 3)
-                continue;
-
-            const auto channel = bytes[0] & 0x0f, kind = bytes[0] & 0xf0;
-
-            if (kind == 0x90 || kind == 0x80)
-                sounding[(size_t) (channel * 128 + bytes[1])] = kind == 0x90 && bytes[2] > 0;
-            else if (kind == 0xb0 && (bytes[1] == 120 || bytes[1] == 123))
-                std::fill_n (sounding.begin() + channel * 128, 128, false);
-        }
-
-        juce::StringArray left;
-
-        for (size_t i = 0; i < sounding.size(); ++i)
-            if (sounding[i])
-                left.add (juce::String (i / 128 + 1) + "/" + juce::String (i % 128));
-
-        return left;
-    }
 
     /** The song position of the first clock at or after a position: the sixteenth it begins or lies in. */
     int songPositionAt (double quarterNotes)

@@ -153,9 +153,11 @@ TEST (ConcurrencyStress, AudioParameterMidiInputAndMessageThreadsTogether)
         if (round % 97 == 0)
             model.clearNoteState();
 
-        // Now one output, now the other; choosing the first again replaces its port.
-        if (round % 40 == 0)
-            model.selectOutputPort (1 + (round / 40) % 2);
+        // Now one output, now the other; choosing the first again replaces its port. Each
+        // is kept for longer than the host's blocks run ahead of the output, since a change
+        // drops what waits but the endings of notes.
+        if (round % 100 == 0)
+            model.selectOutputPort (1 + (round / 100) % 2);
 
         // Loading a host program sends its dump to the synthesizer while the other threads send too.
         if (round % 150 == 0)

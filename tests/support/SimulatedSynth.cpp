@@ -202,9 +202,12 @@ std::vector<juce::MemoryBlock> SimulatedSynth::getReceivedMessages() const
     std::vector<juce::MemoryBlock> messages;
     juce::MemoryBlock joined;
 
+    // A piece that starts a SysEx message without ending it is followed by the rest.
     for (const auto& m : received)
     {
-        if (! m.direct)
+        const auto endsSysex = m.bytes[m.bytes.getSize() - 1] == (char) 0xf7;
+
+        if (joined.isEmpty() && (m.bytes[0] != (char) 0xf0 || endsSysex))
         {
             messages.push_back (m.bytes);
             continue;
@@ -212,7 +215,7 @@ std::vector<juce::MemoryBlock> SimulatedSynth::getReceivedMessages() const
 
         joined.append (m.bytes.getData(), m.bytes.getSize());
 
-        if (m.bytes[m.bytes.getSize() - 1] == (char) 0xf7)
+        if (endsSysex)
         {
             messages.push_back (joined);
             joined.reset();

@@ -52,7 +52,7 @@ public:
 
     std::vector<WireMessage> getReceived() const;
     void clearReceived();
-    /** The bytes of every message heard, direct pieces joined into whole messages. */
+    /** The bytes of every message heard, the pieces of a long SysEx message joined. */
     std::vector<juce::MemoryBlock> getReceivedMessages() const;
 
     //==============================================================================

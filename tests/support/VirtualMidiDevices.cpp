@@ -55,7 +55,6 @@ public:
         message.dueMs = timing.dueMs;
         message.samplePosition = timing.samplePosition;
         message.deliveredAtMs = preciseNowMs();
-        message.direct = timing.piece;
         devices.transmit (identifier, message);
     }
 

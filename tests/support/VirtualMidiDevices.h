@@ -22,7 +22,6 @@ struct WireMessage
     double dueMs = 0.0;          // when the link was to write it, likewise
     int samplePosition = 0;      // in the block it was queued with
     double deliveredAtMs = 0.0;  // when it was written, on the system's counter
-    bool direct = false;         // a piece of a long SysEx message, written without the queue
 };
 
 /** MIDI devices that exist only in memory. Outputs hand what is written to them, on
