@@ -109,7 +109,8 @@ public:
     void postPackedEvent (juce::int32 word);
     void postHostController (int channel, int controller, int value);
     void postHostNoteOff (int channel, int note);
-    /** Copies and empties the event queue; the reader works on the copy. */
+    /** Copies and empties the event queue; the reader works on the copy. The model's
+        lock is held only to swap the queue with a spare, the copy is made outside it. */
     juce::Array<juce::int32> takeEvents();
     void addListener (MidiCntrStateListener* listener);
     void removeListener (MidiCntrStateListener* listener);
@@ -331,6 +332,10 @@ private:
     juce::String settingsOnDisk;        // the text last read or written; guarded by settingsLock
     juce::String defaultSettingsText;   // the list start-up made from the defaults, if it did; guarded likewise
     std::vector<juce::int32> eventQueue;   // reserved once: the audio thread posts too
+    // The queue as last taken, reserved like it; the two change places under the lock.
+    // Guarded by takeLock, which only readers take, so that the copy is made outside the lock.
+    std::vector<juce::int32> takenEvents;
+    juce::CriticalSection takeLock;
     juce::Array<MidiCntrStateListener*> listeners;
     std::array<juce::uint8, 128> noteState {};
     HostNoteQueue pendingHostMidi;        // guarded by the lock
