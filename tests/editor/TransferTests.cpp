@@ -461,6 +461,66 @@ TEST_F (TransferTest, ClosingTheEditorMidReceiveEndsTheReceiveAndKeepsWhatCame)
     EXPECT_EQ (synth.getCurrentBank(), 0);
 }
 
+TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynthReturnsTo)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> startAndRun;
+        bool closeEditor;
+    };
+
+    // A receive that gets 20 answers and then waits; a transmit stepped ten times.
+    const auto receiveStalling = [this] (int mode, int bank, const juce::String& shown)
+    {
+        SimulatedSynth::Faults stall;
+        stall.answerLimit = 20;
+        synth.setFaults (stall);
+        hub().startBankTransfer (mode, bank);
+        ASSERT_TRUE (waitUntil ([this, shown] { return hub().getProgressBox() != nullptr && hub().getProgressBox()->getText() == shown; }));
+    };
+
+    const Case cases[] =
+    {
+        { "a bank receive, CANCEL",       [&] { receiveStalling (TransferMode::receiveBank, 2, "C:20"); },     false },
+        { "a bank receive, closing",      [&] { receiveStalling (TransferMode::receiveBank, 2, "C:20"); },     true },
+        { "an all-banks receive, CANCEL", [&] { receiveStalling (TransferMode::receiveAllBanks, 0, "A:20"); }, false },
+        { "a transmit, CANCEL",           [this] { startTransmit (TransferMode::transmitBank, 3); step (10); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        if (editor == nullptr)
+            editor = openEditorWithoutAbout (*processor);
+
+        // The plug-in and the synthesizer agree on F:005 at the start.
+        model().selectProgram (5, 4, true, false);
+        ASSERT_TRUE (waitUntil ([this] { return synth.getCurrentBank() == 5 && synth.getCurrentProgram() == 4; }));
+        settle();
+        synth.clearReceived();
+
+        c.startAndRun();
+
+        if (c.closeEditor)
+            editor.reset();
+        else
+            clickCancel();
+
+        ASSERT_TRUE (waitUntil ([this] { return ! only (heard (0), isProgramChange).empty(); }));
+        EXPECT_EQ (synth.getCurrentBank(), 5);
+        EXPECT_EQ (synth.getCurrentProgram(), 4);
+        EXPECT_EQ (model().currentBank, 5);
+        EXPECT_EQ (model().currentProgram, 4);
+
+        // A new editor shows where both are.
+        editor.reset();
+        editor = openEditorWithoutAbout (*processor);
+        EXPECT_EQ (panel().lcd->bankAndProgramText, "F:005");
+    }
+}
+
 TEST_F (TransferTest, ClosingTheEditorMidTransmitOrAutomationSendEndsIt)
 {
     struct Case
