@@ -521,6 +521,71 @@ TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynth
     }
 }
 
+//==============================================================================
+TEST_F (TransferTest, TheProgramAReceiveCutShortWaitedForIsTakenInWhenTheSynthSendsItSecondsLater)
+{
+    struct Case
+    {
+        const char* what;
+        int mode, bank;
+        bool closeEditor;
+    };
+
+    const Case cases[] =
+    {
+        { "a bank receive, CANCEL",       TransferMode::receiveBank,     2, false },
+        { "an all-banks receive, CANCEL", TransferMode::receiveAllBanks, 0, false },
+        { "a bank receive, closing",      TransferMode::receiveBank,     2, true },
+    };
+
+    // The link's clock stands still but where the test moves it, always forward.
+    auto nowMs = preciseNowMs();
+    constexpr int answered = 40;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        if (editor == nullptr)
+            editor = openEditorWithoutAbout (*processor);
+
+        nowMs += 10000.0;
+        devices.holdMillisecondCounter (nowMs);
+        model().currentBank = 0;
+        model().currentProgram = 3;
+        const auto requestsBefore = synth.getNumRequests();
+
+        SimulatedSynth::Faults stall;
+        stall.answerLimit = answered;
+        synth.setFaults (stall);
+
+        // The receive asks for program 40 and gets no answer.
+        hub().startBankTransfer (c.mode, c.bank);
+        ASSERT_TRUE (waitUntil ([&] { return synth.getNumRequests() - requestsBefore == answered + 1; }));
+        ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+
+        if (c.closeEditor)
+            editor.reset();
+        else
+            clickCancel();
+
+        // Seconds later the user sends that program from the synthesizer, now on bank A.
+        devices.holdMillisecondCounter (nowMs + 3000.0);
+        synth.sendProgramDump (answered);
+        ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+
+        EXPECT_EQ (model().currentProgram, answered);
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), synth.getProgram (0, answered));
+        EXPECT_EQ (model().getBank (0)->getProgram (answered), synth.getProgram (0, answered));
+
+        if (editor == nullptr)
+            editor = openEditorWithoutAbout (*processor);
+
+        settle();
+        EXPECT_EQ (panel().lcd->bankAndProgramText, "A:041");
+    }
+}
+
 TEST_F (TransferTest, ClosingTheEditorMidTransmitOrAutomationSendEndsIt)
 {
     struct Case
