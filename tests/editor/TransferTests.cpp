@@ -461,6 +461,85 @@ TEST_F (TransferTest, ClosingTheEditorMidReceiveEndsTheReceiveAndKeepsWhatCame)
     EXPECT_EQ (synth.getCurrentBank(), 0);
 }
 
+// The MIDI-input thread is held in the middle of a receive's step, between taking in
+// an answer and sending what comes next, while the editor ends the receive: the end
+// waits for the step, so nothing the step sends follows the synthesizer's return.
+TEST_F (TransferTest, EndingAReceiveMidStepSendsTheSynthBackOnlyAfterTheStepsRequests)
+{
+    struct Case
+    {
+        const char* what;
+        int mode, bank;
+        bool atBankChange;   // held as it selects the next bank, else as it asks for a program
+        bool closeEditor;
+    };
+
+    const Case cases[] =
+    {
+        { "CANCEL in the middle of a bank",          TransferMode::receiveBank,     2, false, false },
+        { "CANCEL at the change to the next bank",   TransferMode::receiveAllBanks, 0, true,  false },
+        { "closing in the middle of a bank",         TransferMode::receiveBank,     2, false, true },
+        { "closing at the change to the next bank",  TransferMode::receiveAllBanks, 0, true,  true },
+    };
+
+    // Long enough for the end to reach the transfer lock while the step holds it.
+    constexpr int savedBank = 5, savedProgram = 9, holdLimitMs = 500;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        if (editor == nullptr)
+            editor = openEditorWithoutAbout (*processor);
+
+        settle();
+        model().currentBank = savedBank;
+        model().currentProgram = savedProgram;
+        const auto editBefore = model().getEditHolder().getEditProgram();
+        const auto savedBankBefore = model().getBank (savedBank)->getBankImage();
+        const auto requestsBefore = synth.getNumRequests();
+        synth.clearReceived();
+
+        devices.holdInputThread ([this, c, requestsBefore]
+        {
+            return c.atBankChange ? model().transferBank == c.bank + 1
+                                  : synth.getNumRequests() - requestsBefore >= 10;
+        }, holdLimitMs);
+
+        hub().startBankTransfer (c.mode, c.bank);
+        ASSERT_TRUE (waitUntil ([this] { return devices.hasHeldInputThread(); }));
+        const auto requestsWhenHeld = synth.getNumRequests();
+
+        if (c.closeEditor)
+            editor.reset();
+        else
+            clickCancel();
+
+        ASSERT_TRUE (waitUntil ([this] { return editor == nullptr || hub().getProgressBox() == nullptr; }));
+        devices.releaseInputThread();
+
+        // The held step's request and the synthesizer's return have both reached it,
+        // and whatever it answered has arrived.
+        ASSERT_TRUE (waitUntil ([&] { return synth.getNumRequests() > requestsWhenHeld; }));
+        ASSERT_TRUE (waitUntil ([this] { return ! only (heard (0), isProgramChange).empty(); }));
+        ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+
+        const auto traffic = heard (0);
+        const auto restore = std::find (traffic.begin(), traffic.end(), controller (32, savedBank));
+        ASSERT_NE (restore, traffic.end());
+        EXPECT_EQ (std::vector<Bytes> (restore, traffic.end()), (std::vector<Bytes> { controller (32, savedBank), programChange (savedProgram) }))
+            << "the synthesizer was sent more after it was sent back";
+
+        EXPECT_EQ (synth.getCurrentBank(), savedBank);
+        EXPECT_EQ (synth.getCurrentProgram(), savedProgram);
+        EXPECT_EQ (model().currentBank, savedBank);
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), editBefore) << "an answer after the end was taken in";
+        EXPECT_EQ (model().getBank (savedBank)->getBankImage(), savedBankBefore);
+        EXPECT_TRUE (transferFlagsClear());
+    }
+}
+
+//==============================================================================
 TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynthReturnsTo)
 {
     struct Case
