@@ -547,6 +547,7 @@ TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynth
         const char* what;
         std::function<void()> startAndRun;
         bool closeEditor;
+        int program;   // where both end, on bank F
     };
 
     // A receive that gets 20 answers and then waits; a transmit stepped ten times.
@@ -559,12 +560,21 @@ TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynth
         ASSERT_TRUE (waitUntil ([this, shown] { return hub().getProgressBox() != nullptr && hub().getProgressBox()->getText() == shown; }));
     };
 
+    // The user picks program 8 on the synthesizer meanwhile: the open editor shows it on the bank received.
+    const auto pickingOnTheSynth = [&]
+    {
+        receiveStalling (TransferMode::receiveBank, 2, "C:20");
+        synth.send (juce::MidiMessage::programChange (1, 7));
+        ASSERT_TRUE (waitUntil ([this] { return panel().lcd->bankAndProgramText == "C:008"; }));
+    };
+
     const Case cases[] =
     {
-        { "a bank receive, CANCEL",       [&] { receiveStalling (TransferMode::receiveBank, 2, "C:20"); },     false },
-        { "a bank receive, closing",      [&] { receiveStalling (TransferMode::receiveBank, 2, "C:20"); },     true },
-        { "an all-banks receive, CANCEL", [&] { receiveStalling (TransferMode::receiveAllBanks, 0, "A:20"); }, false },
-        { "a transmit, CANCEL",           [this] { startTransmit (TransferMode::transmitBank, 3); step (10); }, false },
+        { "a bank receive, CANCEL",                  [&] { receiveStalling (TransferMode::receiveBank, 2, "C:20"); },     false, 4 },
+        { "a bank receive, closing",                 [&] { receiveStalling (TransferMode::receiveBank, 2, "C:20"); },     true,  4 },
+        { "an all-banks receive, CANCEL",            [&] { receiveStalling (TransferMode::receiveAllBanks, 0, "A:20"); }, false, 4 },
+        { "a program picked mid-receive, CANCEL",    pickingOnTheSynth,                                                   false, 7 },
+        { "a transmit, CANCEL",                      [this] { startTransmit (TransferMode::transmitBank, 3); step (10); }, false, 4 },
     };
 
     for (const auto& c : cases)
@@ -587,16 +597,30 @@ TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynth
         else
             clickCancel();
 
-        ASSERT_TRUE (waitUntil ([this] { return ! only (heard (0), isProgramChange).empty(); }));
-        EXPECT_EQ (synth.getCurrentBank(), 5);
-        EXPECT_EQ (synth.getCurrentProgram(), 4);
-        EXPECT_EQ (model().currentBank, 5);
-        EXPECT_EQ (model().currentProgram, 4);
+        // The synthesizer is sent back last of all.
+        ASSERT_TRUE (waitUntil ([this, &c]
+        {
+            const auto traffic = heard (0);
+            return traffic.size() >= 2 && traffic[traffic.size() - 2] == controller (32, 5) && traffic.back() == programChange (c.program);
+        }));
 
-        // A new editor shows where both are.
+        EXPECT_EQ (synth.getCurrentBank(), 5);
+        EXPECT_EQ (synth.getCurrentProgram(), c.program);
+        EXPECT_EQ (model().currentBank, 5);
+        EXPECT_EQ (model().currentProgram, c.program);
+
+        // The open editor and a new one show where both are.
+        const auto shown = LCD_Comp::formatBankAndProgram (5, c.program);
+
+        if (editor != nullptr)
+        {
+            settle();
+            EXPECT_EQ (panel().lcd->bankAndProgramText, shown);
+        }
+
         editor.reset();
         editor = openEditorWithoutAbout (*processor);
-        EXPECT_EQ (panel().lcd->bankAndProgramText, "F:005");
+        EXPECT_EQ (panel().lcd->bankAndProgramText, shown);
     }
 }
 
