@@ -25,7 +25,7 @@ MainComp::~MainComp()
 
     // Nothing else would end a transfer: a receive left flagged would take the
     // synthesizer's next program dump for one of its own.
-    finishTransfer();
+    cancelTransfer();
 }
 
 void MainComp::createChildren()

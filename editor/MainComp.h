@@ -191,8 +191,14 @@ public:
     void transferTimerStep();
 
     /** Ends any transfer: the synthesizer returns to the bank it had before a bank
-        transfer, the flags clear, the progress box and the timer stop. */
+        transfer, the flags clear, the progress box and the timer stop. The model keeps
+        the last bank transferred as its current bank. */
     void finishTransfer();
+
+    /** Ends a transfer before its last program (CANCEL, or the editor closing) as
+        finishTransfer() does, but the model's current bank becomes the one the
+        synthesizer returns to. */
+    void cancelTransfer();
 
     /** Sends the current program's values 17 to 68 to the host, one every three ticks. */
     void startAutomationSend();
@@ -244,6 +250,7 @@ private:
     void transmitBankStep (int bank, int program);
     void automationStep();
     bool isAutomationSend() const noexcept;
+    void closeTransfer (bool beforeItsEnd);
 
     std::unique_ptr<AppBar> appBar;
     std::unique_ptr<AboutPanel> aboutPanel;

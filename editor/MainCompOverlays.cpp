@@ -184,7 +184,10 @@ bool MainComp::handleOverlayChange (juce::ChangeBroadcaster* source)
     if (progBar != nullptr && source == progBar->cancelButton.get())
     {
         if (model.transferActive)
-            finishTransfer();
+        {
+            cancelTransfer();
+            refreshProgramDisplay();
+        }
 
         return true;
     }

@@ -190,6 +190,16 @@ bool MainComp::isAutomationSend() const noexcept
 
 void MainComp::finishTransfer()
 {
+    closeTransfer (false);
+}
+
+void MainComp::cancelTransfer()
+{
+    closeTransfer (true);
+}
+
+void MainComp::closeTransfer (bool beforeItsEnd)
+{
     const auto automationSend = isAutomationSend();
 
     // The transfer ends before the synthesizer is sent back: a receive's requests all
@@ -201,6 +211,11 @@ void MainComp::finishTransfer()
     // whose end would discard the synthesizer's unsaved edits.
     if (wasRunning && ! automationSend)
     {
+        // Cut short, the transfer leaves the model where the synthesizer returns to, so
+        // that the display and the next transfer agree with the synthesizer.
+        if (beforeItsEnd)
+            model.currentBank = savedBank;
+
         auto& ports = model.getPorts();
         const int channel = model.midiChannel;
         selectBankOnSynth (ports, channel, savedBank);

@@ -39,6 +39,21 @@ namespace
 
     size_t slotOffset (int slot) noexcept   { return (size_t) slot * ProgramLayout::recordBytes; }
 
+    ProgramRecord toRecord (const AutoBank::ProgramValues& values)
+    {
+        return ProgramRecord (values.data(), (int) values.size());
+    }
+
+    AutoBank::ProgramValues toValues (const ProgramRecord& record) noexcept
+    {
+        AutoBank::ProgramValues values;
+
+        for (int i = 0; i < ProgramLayout::numValues; ++i)
+            values[(size_t) i] = (juce::int16) ProgramLayout::valueAt (record, i);
+
+        return values;
+    }
+
     ProgramRecord unpackDump (const juce::uint8* dump)
     {
         ProgramRecord record;
@@ -91,20 +106,19 @@ juce::String AutoBank::getBankName() const
 
 ProgramRecord AutoBank::getEditProgram() const
 {
-    const juce::SpinLock::ScopedLockType sl (lock);
-    ProgramRecord record;
-    record.addArray (editValues.data(), (int) editValues.size());
-    return record;
+    ProgramValues values;
+
+    {
+        const juce::SpinLock::ScopedLockType sl (lock);
+        values = editValues;
+    }
+
+    return toRecord (values);
 }
 
 void AutoBank::setEditProgram (const ProgramRecord& record)
 {
-    ProgramValues values;
-
-    for (int i = 0; i < ProgramLayout::numValues; ++i)
-        values[(size_t) i] = (juce::int16) ProgramLayout::valueAt (record, i);
-
-    setEditValues (values);
+    setEditValues (toValues (record));
 }
 
 juce::uint32 AutoBank::getEditLoadCount() const
@@ -131,10 +145,12 @@ juce::String AutoBank::getEditBufferName() const
 {
     std::array<int, nameLength> codes {};
 
-    const juce::SpinLock::ScopedLockType sl (lock);
+    {
+        const juce::SpinLock::ScopedLockType sl (lock);
 
-    for (int k = 0; k < nameLength; ++k)
-        codes[(size_t) k] = editValues[(size_t) (ProgramLayout::nameIndex + k)];
+        for (int k = 0; k < nameLength; ++k)
+            codes[(size_t) k] = editValues[(size_t) (ProgramLayout::nameIndex + k)];
+    }
 
     return nameFromCodes (codes);
 }
@@ -161,22 +177,25 @@ AutoBank::ProgramValues AutoBank::readValues (int slot) const noexcept
     return values;
 }
 
-ProgramRecord AutoBank::readSlot (int slot) const
-{
-    const auto values = readValues (slot);
-    return ProgramRecord (values.data(), (int) values.size());
-}
-
-void AutoBank::writeSlot (int slot, const ProgramRecord& record)
+void AutoBank::writeSlot (int slot, const ProgramValues& values) noexcept
 {
     auto* bytes = bankImage.data() + slotOffset (slot);
 
-    for (int i = 0; i < ProgramLayout::numValues; ++i)
+    for (size_t i = 0; i < values.size(); ++i)
     {
-        const auto value = (juce::uint16) ProgramLayout::valueAt (record, i);
+        const auto value = (juce::uint16) values[i];
         bytes[2 * i]     = (juce::uint8) (value & 0xff);
         bytes[2 * i + 1] = (juce::uint8) (value >> 8);
     }
+}
+
+juce::MemoryBlock AutoBank::copyOfImage (size_t offset, size_t size) const
+{
+    juce::MemoryBlock copy (size);
+
+    const juce::SpinLock::ScopedLockType sl (lock);
+    std::memcpy (copy.getData(), bankImage.data() + offset, size);
+    return copy;
 }
 
 AutoBank::ProgramValues AutoBank::getProgramValues (int slot) const noexcept
@@ -201,11 +220,7 @@ void AutoBank::setEditValues (const ProgramValues& values) noexcept
 
 ProgramRecord AutoBank::getProgram (int slot) const
 {
-    if (! isSlot (slot))
-        return {};
-
-    const juce::SpinLock::ScopedLockType sl (lock);
-    return readSlot (slot);
+    return isSlot (slot) ? toRecord (getProgramValues (slot)) : ProgramRecord();
 }
 
 void AutoBank::storeProgram (int slot, const ProgramRecord& record)
@@ -213,7 +228,8 @@ void AutoBank::storeProgram (int slot, const ProgramRecord& record)
     if (! isSlot (slot) || record.size() != ProgramLayout::numValues)
         return;
 
-    changeImage ([&] { writeSlot (slot, record); });
+    const auto values = toValues (record);
+    changeImage ([&] { writeSlot (slot, values); });
 }
 
 void AutoBank::loadProgramToEditBuffer (int slot)
@@ -227,21 +243,12 @@ void AutoBank::storeEditBuffer (int slot)
     if (! isSlot (slot))
         return;
 
-    changeImage ([&]
-    {
-        ProgramRecord record;
-        record.addArray (editValues.data(), (int) editValues.size());
-        writeSlot (slot, record);
-    });
+    changeImage ([&] { writeSlot (slot, editValues); });
 }
 
 juce::MemoryBlock AutoBank::getProgramBytes (int slot) const
 {
-    if (! isSlot (slot))
-        return {};
-
-    const juce::SpinLock::ScopedLockType sl (lock);
-    return { bankImage.data() + slotOffset (slot), (size_t) ProgramLayout::recordBytes };
+    return isSlot (slot) ? copyOfImage (slotOffset (slot), (size_t) ProgramLayout::recordBytes) : juce::MemoryBlock();
 }
 
 void AutoBank::setProgramBytes (int slot, const void* data, size_t size)
@@ -276,10 +283,12 @@ juce::String AutoBank::getProgramName (int slot) const
 
     std::array<int, nameLength> codes {};
 
-    const juce::SpinLock::ScopedLockType sl (lock);
+    {
+        const juce::SpinLock::ScopedLockType sl (lock);
 
-    for (int k = 0; k < nameLength; ++k)
-        codes[(size_t) k] = bankImage[slotOffset (slot) + (size_t) (2 * (ProgramLayout::nameIndex + k))];
+        for (int k = 0; k < nameLength; ++k)
+            codes[(size_t) k] = bankImage[slotOffset (slot) + (size_t) (2 * (ProgramLayout::nameIndex + k))];
+    }
 
     return nameFromCodes (codes);
 }
@@ -301,8 +310,7 @@ void AutoBank::setProgramName (int slot, const juce::String& name)
 //==============================================================================
 juce::MemoryBlock AutoBank::getBankImage() const
 {
-    const juce::SpinLock::ScopedLockType sl (lock);
-    return { bankImage.data(), bankImage.size() };
+    return copyOfImage (0, bankImage.size());
 }
 
 void AutoBank::setBankImage (const void* data, size_t size)

@@ -20,6 +20,8 @@ juce::MemoryBlock makeDefaultProgram();
 
     Any thread: every operation takes the holder's own short lock, so a dump
     stored on the MIDI-input thread never tears a program read on the message thread.
+    The audio thread takes it too: under it bytes are only copied between the image or
+    the edit array and storage that exists already, never allocated.
     Slot numbers outside 0..127 and inputs of the wrong size change nothing. */
 class AutoBank final
 {
@@ -118,8 +120,9 @@ private:
 
     static bool isSlot (int slot) noexcept   { return juce::isPositiveAndBelow (slot, ProgramLayout::programsPerBank); }
     ProgramValues readValues (int slot) const noexcept;   // lock held
-    ProgramRecord readSlot (int slot) const;             // lock held
-    void writeSlot (int slot, const ProgramRecord& record);   // lock held
+    void writeSlot (int slot, const ProgramValues& values) noexcept;   // lock held
+    /** A copy of bytes of the image, made under the lock into a block allocated before it. */
+    juce::MemoryBlock copyOfImage (size_t offset, size_t size) const;
 
     const int bankIndex;
     mutable juce::SpinLock lock;

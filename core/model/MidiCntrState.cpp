@@ -124,6 +124,7 @@ MidiCntrState::~MidiCntrState()
 void MidiCntrState::initialise()
 {
     eventQueue.reserve (maxQueuedEvents);
+    takenEvents.reserve (maxQueuedEvents);
     buildHostParameterTables();
     const auto settingsFromDefaults = readSettings();
 
@@ -386,9 +387,17 @@ bool MidiCntrState::isMessageOrMidiInputThread() const noexcept
 
 juce::Array<juce::int32> MidiCntrState::takeEvents()
 {
-    const juce::ScopedLock sl (lock);
-    juce::Array<juce::int32> events (eventQueue.data(), (int) eventQueue.size());
-    eventQueue.clear();
+    const juce::ScopedLock readerLock (takeLock);
+
+    // The queue changes places with the empty spare, reserved alike, so the posters
+    // never wait for the copy, nor the audio thread for an allocation.
+    {
+        const juce::ScopedLock sl (lock);
+        std::swap (eventQueue, takenEvents);
+    }
+
+    juce::Array<juce::int32> events (takenEvents.data(), (int) takenEvents.size());
+    takenEvents.clear();
     return events;
 }
 

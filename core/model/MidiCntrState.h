@@ -109,7 +109,8 @@ public:
     void postPackedEvent (juce::int32 word);
     void postHostController (int channel, int controller, int value);
     void postHostNoteOff (int channel, int note);
-    /** Copies and empties the event queue; the reader works on the copy. */
+    /** Copies and empties the event queue; the reader works on the copy. The model's
+        lock is held only to swap the queue with a spare, the copy is made outside it. */
     juce::Array<juce::int32> takeEvents();
     void addListener (MidiCntrStateListener* listener);
     void removeListener (MidiCntrStateListener* listener);
@@ -269,9 +270,14 @@ public:
     /** Ends any transfer: clears the active and receiving flags and the mode. A bank
         receive stores and asks for nothing once this has returned, so whatever it asked
         for went out before anything the caller sends next; the answer to its last
-        request, should that still come, is stored nowhere. True when a transfer was
-        active. Message thread; takes the transfer lock. */
+        request, should that still come within lateAnswerMs and before any other dump
+        or program change, is stored nowhere. True when a transfer was active. Message
+        thread; takes the transfer lock. */
     bool endTransfer();
+
+    /** How long after the end of a receive a dump of the program it asked for last is
+        taken for the late answer: a dump takes some 50 ms on the wire. */
+    static constexpr double lateAnswerMs = 1000.0;
 
     //==============================================================================
     // Settings. Any thread; every read, change and write takes the settings lock.
@@ -318,6 +324,8 @@ private:
     void keepOpenPortName (int index, const PortName& open);
     void joinSysex (const juce::uint8* data, int size);   // MIDI-input thread
     void receiveBankProgram (int program, const juce::uint8* body);   // MIDI-input thread, transfer lock held
+    /** Another message from the synthesizer: a dump of the program asked for last is its own. MIDI-input thread. */
+    void forgetAwaitedProgram();
 
     juce::CriticalSection lock;
 
@@ -325,12 +333,17 @@ private:
     // the transfer exclusive, so that no request follows the end.
     juce::CriticalSection transferLock;
     int awaitedProgram = -1;   // the program a receive asked for last and has not got; guarded by transferLock
+    double awaitedUntilMs = 0.0;   // when its answer is overdue, on the devices' counter; guarded likewise
 
     juce::CriticalSection settingsLock;
     juce::StringArray settings;
     juce::String settingsOnDisk;        // the text last read or written; guarded by settingsLock
     juce::String defaultSettingsText;   // the list start-up made from the defaults, if it did; guarded likewise
     std::vector<juce::int32> eventQueue;   // reserved once: the audio thread posts too
+    // The queue as last taken, reserved like it; the two change places under the lock.
+    // Guarded by takeLock, which only readers take, so that the copy is made outside the lock.
+    std::vector<juce::int32> takenEvents;
+    juce::CriticalSection takeLock;
     juce::Array<MidiCntrStateListener*> listeners;
     std::array<juce::uint8, 128> noteState {};
     HostNoteQueue pendingHostMidi;        // guarded by the lock

@@ -132,6 +132,7 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
                 return;
 
             case 0xc0:
+                forgetAwaitedProgram();
                 currentProgram = d1;
                 handleMidiForHost (message);
                 selectProgram (currentBank, d1, false, true);
@@ -278,6 +279,7 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* message, int size)
 
     if ((size_t) size == SysexMessages::editBufferDumpSize)
     {
+        forgetAwaitedProgram();
         editHolder->setEditBufferFromDump (message, dumpBodySize);
         postPackedEvent (reloaded);
         return;
@@ -300,8 +302,9 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* message, int size)
     }
 
     // The answer to the last request of a receive that has ended belongs to no bank;
-    // any later dump is the synthesizer's own.
-    if (std::exchange (awaitedProgram, -1) == program)
+    // any later dump is the synthesizer's own, and so is one that comes once the
+    // answer is overdue.
+    if (std::exchange (awaitedProgram, -1) == program && devices.getMillisecondCounterHiRes() <= awaitedUntilMs)
         return;
 
     currentProgram = program;
@@ -355,9 +358,21 @@ void MidiCntrState::receiveBankProgram (int program, const juce::uint8* body)
 bool MidiCntrState::endTransfer()
 {
     const juce::ScopedLock sl (transferLock);
-    receivingBank = false;
+
+    if (receivingBank.exchange (false))
+        awaitedUntilMs = devices.getMillisecondCounterHiRes() + lateAnswerMs;
+
     transferMode = TransferMode::none;
     return transferActive.exchange (false);
+}
+
+void MidiCntrState::forgetAwaitedProgram()
+{
+    // A running receive still waits for its answer, whatever else arrives.
+    const juce::ScopedLock sl (transferLock);
+
+    if (! receivingBank)
+        awaitedProgram = -1;
 }
 
 //==============================================================================

@@ -149,6 +149,12 @@ TEST_F (EditorTest, AHostParameterShowsOnItsControl)
 TEST_F (EditorTest, WhatTheHostsAudioThreadPostsReachesTheEditorWithoutWakingIt)
 {
     // The audio thread must not post to the message thread: its events wait for the hub's timer.
+    // The hub wakes through its AsyncUpdater, a private base that only this cast reaches;
+    // nothing runs the message loop between the audio thread's posts and the look at it.
+    const auto& wakeUp = (const juce::AsyncUpdater&) hub();
+    settle();
+    ASSERT_FALSE (wakeUp.isUpdatePending());
+
     juce::MidiBuffer fromHost;
     fromHost.addEvent (juce::MidiMessage::noteOn (1, model().keyboardBaseNote + 12, (juce::uint8) 90), 0);
 
@@ -159,6 +165,7 @@ TEST_F (EditorTest, WhatTheHostsAudioThreadPostsReachesTheEditorWithoutWakingIt)
     });
 
     audio.join();
+    EXPECT_FALSE (wakeUp.isUpdatePending()) << "the audio thread woke the message thread";
 
     EXPECT_TRUE (waitUntil ([&] { return keyboard().pianoPad->keyVelocities[12] == 90; }));
     EXPECT_TRUE (waitUntil ([&] { return control (38).value == 128; }));

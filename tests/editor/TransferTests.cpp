@@ -461,6 +461,234 @@ TEST_F (TransferTest, ClosingTheEditorMidReceiveEndsTheReceiveAndKeepsWhatCame)
     EXPECT_EQ (synth.getCurrentBank(), 0);
 }
 
+// The MIDI-input thread is held in the middle of a receive's step, between taking in
+// an answer and sending what comes next, while the editor ends the receive: the end
+// waits for the step, so nothing the step sends follows the synthesizer's return.
+TEST_F (TransferTest, EndingAReceiveMidStepSendsTheSynthBackOnlyAfterTheStepsRequests)
+{
+    struct Case
+    {
+        const char* what;
+        int mode, bank;
+        bool atBankChange;   // held as it selects the next bank, else as it asks for a program
+        bool closeEditor;
+    };
+
+    const Case cases[] =
+    {
+        { "CANCEL in the middle of a bank",          TransferMode::receiveBank,     2, false, false },
+        { "CANCEL at the change to the next bank",   TransferMode::receiveAllBanks, 0, true,  false },
+        { "closing in the middle of a bank",         TransferMode::receiveBank,     2, false, true },
+        { "closing at the change to the next bank",  TransferMode::receiveAllBanks, 0, true,  true },
+    };
+
+    // Long enough for the end to reach the transfer lock while the step holds it.
+    constexpr int savedBank = 5, savedProgram = 9, holdLimitMs = 500;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        if (editor == nullptr)
+            editor = openEditorWithoutAbout (*processor);
+
+        settle();
+        model().currentBank = savedBank;
+        model().currentProgram = savedProgram;
+        const auto editBefore = model().getEditHolder().getEditProgram();
+        const auto savedBankBefore = model().getBank (savedBank)->getBankImage();
+        const auto requestsBefore = synth.getNumRequests();
+        synth.clearReceived();
+
+        devices.holdInputThread ([this, c, requestsBefore]
+        {
+            return c.atBankChange ? model().transferBank == c.bank + 1
+                                  : synth.getNumRequests() - requestsBefore >= 10;
+        }, holdLimitMs);
+
+        hub().startBankTransfer (c.mode, c.bank);
+        ASSERT_TRUE (waitUntil ([this] { return devices.hasHeldInputThread(); }));
+        const auto requestsWhenHeld = synth.getNumRequests();
+
+        if (c.closeEditor)
+            editor.reset();
+        else
+            clickCancel();
+
+        ASSERT_TRUE (waitUntil ([this] { return editor == nullptr || hub().getProgressBox() == nullptr; }));
+        devices.releaseInputThread();
+
+        // The held step's request and the synthesizer's return have both reached it,
+        // and whatever it answered has arrived.
+        ASSERT_TRUE (waitUntil ([&] { return synth.getNumRequests() > requestsWhenHeld; }));
+        ASSERT_TRUE (waitUntil ([this] { return ! only (heard (0), isProgramChange).empty(); }));
+        ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+
+        const auto traffic = heard (0);
+        const auto restore = std::find (traffic.begin(), traffic.end(), controller (32, savedBank));
+        ASSERT_NE (restore, traffic.end());
+        EXPECT_EQ (std::vector<Bytes> (restore, traffic.end()), (std::vector<Bytes> { controller (32, savedBank), programChange (savedProgram) }))
+            << "the synthesizer was sent more after it was sent back";
+
+        EXPECT_EQ (synth.getCurrentBank(), savedBank);
+        EXPECT_EQ (synth.getCurrentProgram(), savedProgram);
+        EXPECT_EQ (model().currentBank, savedBank);
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), editBefore) << "an answer after the end was taken in";
+        EXPECT_EQ (model().getBank (savedBank)->getBankImage(), savedBankBefore);
+        EXPECT_TRUE (transferFlagsClear());
+    }
+}
+
+//==============================================================================
+TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynthReturnsTo)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> startAndRun;
+        bool closeEditor;
+        int program;   // where both end, on bank F
+    };
+
+    // A receive that gets 20 answers and then waits; a transmit stepped ten times.
+    const auto receiveStalling = [this] (int mode, int bank, const juce::String& shown)
+    {
+        SimulatedSynth::Faults stall;
+        stall.answerLimit = 20;
+        synth.setFaults (stall);
+        hub().startBankTransfer (mode, bank);
+        ASSERT_TRUE (waitUntil ([this, shown] { return hub().getProgressBox() != nullptr && hub().getProgressBox()->getText() == shown; }));
+    };
+
+    // The user picks program 8 on the synthesizer meanwhile: the open editor shows it on the bank received.
+    const auto pickingOnTheSynth = [&]
+    {
+        receiveStalling (TransferMode::receiveBank, 2, "C:20");
+        synth.send (juce::MidiMessage::programChange (1, 7));
+        ASSERT_TRUE (waitUntil ([this] { return panel().lcd->bankAndProgramText == "C:008"; }));
+    };
+
+    const Case cases[] =
+    {
+        { "a bank receive, CANCEL",                  [&] { receiveStalling (TransferMode::receiveBank, 2, "C:20"); },     false, 4 },
+        { "a bank receive, closing",                 [&] { receiveStalling (TransferMode::receiveBank, 2, "C:20"); },     true,  4 },
+        { "an all-banks receive, CANCEL",            [&] { receiveStalling (TransferMode::receiveAllBanks, 0, "A:20"); }, false, 4 },
+        { "a program picked mid-receive, CANCEL",    pickingOnTheSynth,                                                   false, 7 },
+        { "a transmit, CANCEL",                      [this] { startTransmit (TransferMode::transmitBank, 3); step (10); }, false, 4 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        if (editor == nullptr)
+            editor = openEditorWithoutAbout (*processor);
+
+        // The plug-in and the synthesizer agree on F:005 at the start.
+        model().selectProgram (5, 4, true, false);
+        ASSERT_TRUE (waitUntil ([this] { return synth.getCurrentBank() == 5 && synth.getCurrentProgram() == 4; }));
+        settle();
+        synth.clearReceived();
+
+        c.startAndRun();
+
+        if (c.closeEditor)
+            editor.reset();
+        else
+            clickCancel();
+
+        // The synthesizer is sent back last of all.
+        ASSERT_TRUE (waitUntil ([this, &c]
+        {
+            const auto traffic = heard (0);
+            return traffic.size() >= 2 && traffic[traffic.size() - 2] == controller (32, 5) && traffic.back() == programChange (c.program);
+        }));
+
+        EXPECT_EQ (synth.getCurrentBank(), 5);
+        EXPECT_EQ (synth.getCurrentProgram(), c.program);
+        EXPECT_EQ (model().currentBank, 5);
+        EXPECT_EQ (model().currentProgram, c.program);
+
+        // The open editor and a new one show where both are.
+        const auto shown = LCD_Comp::formatBankAndProgram (5, c.program);
+
+        if (editor != nullptr)
+        {
+            settle();
+            EXPECT_EQ (panel().lcd->bankAndProgramText, shown);
+        }
+
+        editor.reset();
+        editor = openEditorWithoutAbout (*processor);
+        EXPECT_EQ (panel().lcd->bankAndProgramText, shown);
+    }
+}
+
+//==============================================================================
+TEST_F (TransferTest, TheProgramAReceiveCutShortWaitedForIsTakenInWhenTheSynthSendsItSecondsLater)
+{
+    struct Case
+    {
+        const char* what;
+        int mode, bank;
+        bool closeEditor;
+    };
+
+    const Case cases[] =
+    {
+        { "a bank receive, CANCEL",       TransferMode::receiveBank,     2, false },
+        { "an all-banks receive, CANCEL", TransferMode::receiveAllBanks, 0, false },
+        { "a bank receive, closing",      TransferMode::receiveBank,     2, true },
+    };
+
+    // The link's clock stands still but where the test moves it, always forward.
+    auto nowMs = preciseNowMs();
+    constexpr int answered = 40;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        if (editor == nullptr)
+            editor = openEditorWithoutAbout (*processor);
+
+        nowMs += 10000.0;
+        devices.holdMillisecondCounter (nowMs);
+        model().currentBank = 0;
+        model().currentProgram = 3;
+        const auto requestsBefore = synth.getNumRequests();
+
+        SimulatedSynth::Faults stall;
+        stall.answerLimit = answered;
+        synth.setFaults (stall);
+
+        // The receive asks for program 40 and gets no answer.
+        hub().startBankTransfer (c.mode, c.bank);
+        ASSERT_TRUE (waitUntil ([&] { return synth.getNumRequests() - requestsBefore == answered + 1; }));
+        ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+
+        if (c.closeEditor)
+            editor.reset();
+        else
+            clickCancel();
+
+        // Seconds later the user sends that program from the synthesizer, now on bank A.
+        devices.holdMillisecondCounter (nowMs + 3000.0);
+        synth.sendProgramDump (answered);
+        ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+
+        EXPECT_EQ (model().currentProgram, answered);
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), synth.getProgram (0, answered));
+        EXPECT_EQ (model().getBank (0)->getProgram (answered), synth.getProgram (0, answered));
+
+        if (editor == nullptr)
+            editor = openEditorWithoutAbout (*processor);
+
+        settle();
+        EXPECT_EQ (panel().lcd->bankAndProgramText, "A:041");
+    }
+}
+
 TEST_F (TransferTest, ClosingTheEditorMidTransmitOrAutomationSendEndsIt)
 {
     struct Case

@@ -422,6 +422,63 @@ TEST_F (LinkTest, TheAnswerToTheLastRequestOfAnEndedReceiveIsStoredNowhere)
     EXPECT_EQ (heardAfterSettling().size(), 4u) << "no request after the end";
 }
 
+// After a receive has ended, a dump of the program it asked for last is taken for the
+// late answer only within a second, and only while nothing else came in meanwhile.
+TEST_F (LinkTest, AnEndedReceivesGuardAgainstItsLateAnswerLastsASecondOrUntilAnotherMessage)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::MidiMessage> between;
+        double dumpAfterMs;   // after the end
+        bool takenIn;
+    };
+
+    const auto asMessage = [] (const juce::MemoryBlock& bytes) { return juce::MidiMessage (bytes.getData(), (int) bytes.getSize()); };
+    const auto otherDump = asMessage (programDumpOf (factoryProgram (4, 1, 7), 7));
+    const auto editBufferDump = asMessage (SysexMessages::makeEditBufferDump (packProgram (factoryProgram (4, 1, 8)), 0));
+
+    const Case cases[] =
+    {
+        { "the late answer",                            {},                                      900.0,  false },
+        { "a dump once the answer is overdue",          {},                                      1100.0, true },
+        { "a dump after a dump of another program",     { otherDump },                           100.0,  true },
+        { "a dump after an edit-buffer dump",           { editBufferDump },                      100.0,  true },
+        { "a dump after a program change",              { juce::MidiMessage::programChange (1, 5) }, 100.0, true },
+    };
+
+    SimulatedSynth::Faults silence;
+    silence.silent = true;
+    synth.setFaults (silence);
+
+    constexpr int bank = 3;
+    const auto dumped = factoryProgram (4, 2, 30);
+    auto nowMs = preciseNowMs();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        model().getBank (bank)->initialiseProgram (0);
+        ASSERT_NE (model().getBank (bank)->getProgram (0), dumped);
+
+        // A receive asks for program 0, gets no answer and ends.
+        nowMs += 10000.0;
+        devices.holdMillisecondCounter (nowMs);
+        startBankReceive (model(), TransferMode::receiveBank, bank);
+        model().endTransfer();
+
+        for (const auto& m : c.between)
+            synth.send (m);
+
+        ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+        devices.holdMillisecondCounter (nowMs + c.dumpAfterMs);
+        synth.send (asMessage (programDumpOf (dumped, 0)));
+        ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+
+        EXPECT_EQ (model().getBank (bank)->getProgram (0) == dumped, c.takenIn);
+    }
+}
+
 // The editor ends a receive while the MIDI-input thread stores answers and asks for
 // the next: every request goes out before the synthesizer is sent back to its bank.
 TEST_F (LinkTest, EndingAReceiveWhileItsAnswersArriveStoresNoProgramOfAnotherBank)

@@ -177,6 +177,7 @@ void SimulatedSynth::setFaults (const Faults& newFaults)
 {
     const juce::ScopedLock sl (lock);
     faults = newFaults;
+    answers = 0;
 }
 
 ProgramRecord SimulatedSynth::getEditBuffer() const   { const juce::ScopedLock sl (lock); return editBuffer; }

@@ -29,7 +29,7 @@ public:
     struct Faults
     {
         bool silent = false;
-        int answerLimit = -1;            // answer only this many requests; -1: all
+        int answerLimit = -1;            // answer only this many requests from setFaults() on; -1: all
         int answerDelayMs = 0;
         int dumpSizeChange = 0;          // bytes added before F7 (negative: removed)
         std::vector<juce::uint8> foreignHeader;   // replaces the bytes after F0 of every dump

@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+namespace
+{
+    // How many deliveries to inputs are in progress on this thread: a read of the
+    // counter inside one is a read by a MIDI-input thread.
+    thread_local int deliveriesOnThisThread = 0;
+}
+
 class VirtualMidiDevices::Input final : public MidiInputPort
 {
 public:
@@ -70,8 +77,65 @@ VirtualMidiDevices::~VirtualMidiDevices()
 
 double VirtualMidiDevices::getMillisecondCounterHiRes()
 {
+    if (holdArmed && deliveriesOnThisThread > 0)
+        holdInputThreadIfAsked();
+
     const auto held = heldCounterMs.load();
     return std::isnan (held) ? preciseNowMs() : held;
+}
+
+void VirtualMidiDevices::holdInputThread (std::function<bool()> when, int limitMs)
+{
+    holdReleased.reset();
+    inputThreadHeld = false;
+
+    {
+        const juce::ScopedLock sl (holdLock);
+        holdCondition = std::move (when);
+        holdLimitMs = limitMs;
+    }
+
+    holdArmed = true;
+}
+
+void VirtualMidiDevices::releaseInputThread()
+{
+    {
+        const juce::ScopedLock sl (holdLock);
+        holdCondition = nullptr;
+        holdArmed = false;
+    }
+
+    holdReleased.signal();
+}
+
+void VirtualMidiDevices::holdInputThreadIfAsked()
+{
+    std::function<bool()> when;
+    int limitMs = 0;
+
+    {
+        const juce::ScopedLock sl (holdLock);
+        when = holdCondition;
+        limitMs = holdLimitMs;
+    }
+
+    if (! when || ! when())
+        return;
+
+    {
+        // Only the first thread to get here is held.
+        const juce::ScopedLock sl (holdLock);
+
+        if (! holdArmed)
+            return;
+
+        holdCondition = nullptr;
+        holdArmed = false;
+    }
+
+    inputThreadHeld = true;
+    holdReleased.wait (limitMs);
 }
 
 void VirtualMidiDevices::stallOutputs (bool shouldStall)
@@ -107,10 +171,13 @@ void VirtualMidiDevices::deliverToInput (const juce::String& inputIdentifier, co
 {
     // Holding the lock through the callback lets stop() and destruction wait for it.
     const juce::ScopedLock sl (inputLock);
+    ++deliveriesOnThisThread;
 
     for (auto* input : openInputs)
         if (input->started && input->identifier == inputIdentifier && input->callback != nullptr)
             input->callback->handleIncomingMidiMessage (nullptr, message);
+
+    --deliveriesOnThisThread;
 }
 
 int VirtualMidiDevices::getNumOpenInputs() const

@@ -61,6 +61,16 @@ public:
     /** Any thread. Writes blocked in a stalled output right now. */
     int getNumStalledWrites() const noexcept   { return numStalledWrites; }
 
+    /** Any thread. Holds a MIDI-input thread up in the middle of its work: the first time
+        afterwards that a thread delivering to an input reads the counter while `when`
+        holds (asked on that thread), it stops inside the read until releaseInputThread()
+        or for holdLimitMs at most, as when that thread is not scheduled. */
+    void holdInputThread (std::function<bool()> when, int holdLimitMs);
+    /** Any thread. True once an input thread has been held since holdInputThread(). */
+    bool hasHeldInputThread() const noexcept   { return inputThreadHeld; }
+    /** Any thread. Lets a held input thread go on, and drops a hold not reached yet. */
+    void releaseInputThread();
+
     /** Any thread. Ports opened and not yet destroyed. */
     int getNumOpenOutputs() const noexcept   { return numOpenOutputs; }
     int getNumOpenInputs() const;
@@ -79,6 +89,7 @@ private:
     class Output;
 
     void transmit (const juce::String& outputIdentifier, const WireMessage& message);
+    void holdInputThreadIfAsked();
 
     juce::CriticalSection receiverLock, inputLock;
     std::map<juce::String, Receiver> receivers;
@@ -86,4 +97,10 @@ private:
     juce::WaitableEvent outputsFlowing { true };
     std::atomic<int> numOpenOutputs { 0 }, numStalledWrites { 0 };
     std::atomic<double> heldCounterMs { std::numeric_limits<double>::quiet_NaN() };
+
+    juce::CriticalSection holdLock;
+    std::function<bool()> holdCondition;   // empty while no hold waits; guarded by holdLock
+    int holdLimitMs = 0;                   // guarded likewise
+    std::atomic<bool> holdArmed { false }, inputThreadHeld { false };
+    juce::WaitableEvent holdReleased;
 };
