@@ -1,6 +1,7 @@
 // Tests that need a real window: run under xvfb-run (ctest label xvfb).
 
 #include "EditorTesting.h"
+#include "JuceXConnection.h"
 #include "RenameCnt.h"
 #include "TransferTesting.h"
 #include "WriteSnd.h"
@@ -109,23 +110,13 @@ TEST_P (RenameFieldTyping, TypedKeysReachTheClickedField)
     showInWindow (*editor);
 
     const auto window = static_cast<unsigned long> (reinterpret_cast<juce::pointer_sized_uint> (editor->getPeer()->getNativeHandle()));
-    ASSERT_TRUE (waitUntil ([&] { return server.focusWindow() == window; }));
-
-    // Once the window has moved, it has handled every event the server sent it before.
-    const auto catchUp = [&]
-    {
-        const auto x = editor->getScreenX() + 1;
-        server.moveWindow (window, x, editor->getScreenY());
-        return waitUntil ([&] { return editor->getScreenX() == x; });
-    };
-
-    ASSERT_TRUE (catchUp());
+    const auto windowHasFocus = [&] { return server.focusWindow() == window; };
+    ASSERT_TRUE (waitUntilWindowsShow (windowHasFocus));
 
     auto& hub = *editor->getMainComp();
     ComponentDriver (*hub.getAppBar().writeButton).click ({ 5, 5 });
-    ComponentDriver::pump (50);
+    ASSERT_TRUE (waitUntil ([&hub] { return hub.getWriteSnd() != nullptr; }));
     auto* dialog = hub.getWriteSnd();
-    ASSERT_NE (dialog, nullptr);
 
     clickThroughWindow (*editor, dialog->lcd, { 20, 30 });
     ASSERT_TRUE (waitUntil ([&] { return dialog->renameDialog != nullptr; }));
@@ -135,16 +126,17 @@ TEST_P (RenameFieldTyping, TypedKeysReachTheClickedField)
     {
         auto& field = *fields[test.before == FocusedBefore::firstField ? 0 : 1];
         clickThroughWindow (*editor, field, { 10, 10 });
+        ASSERT_TRUE (waitUntilWindowsShow (windowHasFocus));
         server.typeLetter ('a');
-        ASSERT_TRUE (catchUp());
+        catchUpWithXServer();
         ASSERT_EQ (field.getText(), "a");
     }
 
     if (test.windowManagerTakesFocus)
     {
         server.focusRootWindow();
-        ASSERT_TRUE (catchUp());
-        ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr) << "the window kept its focus";
+        ASSERT_TRUE (waitUntilWindowsShow ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }))
+            << "the window kept its focus";
     }
 
     auto& clicked = *fields[test.clickedField];
@@ -152,10 +144,10 @@ TEST_P (RenameFieldTyping, TypedKeysReachTheClickedField)
     const auto otherText = other.getText();
 
     clickThroughWindow (*editor, clicked, { 10, 10 });
-    EXPECT_EQ (server.focusWindow(), window) << "the window did not ask for the input focus";
+    EXPECT_TRUE (waitUntilWindowsShow (windowHasFocus)) << "the window did not ask for the input focus";
 
     server.typeLetter ('b');
-    ASSERT_TRUE (catchUp());
+    catchUpWithXServer();
     EXPECT_EQ (clicked.getText(), "b");
     EXPECT_EQ (other.getText(), otherText);
     EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), &clicked);
