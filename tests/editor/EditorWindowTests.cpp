@@ -38,6 +38,17 @@ namespace
 
         return count;
     }
+
+    /** Counts its ticks, which come after those of every timer due before them. */
+    struct TickCounter final : public juce::Timer
+    {
+        void timerCallback() override   { ++ticks; }
+
+        int ticks = 0;
+    };
+
+    // How often a tooltip window looks at what lies under the pointer.
+    constexpr int tooltipLookIntervalMs = 123;
 }
 
 TEST (EditorWindow, ShowsEachTooltipOnce)
@@ -52,7 +63,8 @@ TEST (EditorWindow, ShowsEachTooltipOnce)
     editor->getMainComp()->addAndMakeVisible (tipped);
     tipped.setBounds (200, 100, 120, 80);
 
-    ComponentDriver::pump (300);
+    // Tips show only in the foreground process: once the window has heard it has the focus.
+    ASSERT_TRUE (waitUntilWindowsShow ([] { return juce::Process::isForegroundProcess(); }));
 
     // The pointer moves onto the tipped component as the window system reports it.
     auto* peer = editor->getPeer();
@@ -62,8 +74,13 @@ TEST (EditorWindow, ShowsEachTooltipOnce)
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                             juce::Time::currentTimeMillis());
 
-    EXPECT_TRUE (waitUntil ([] { return visibleTooltipWindows() > 0; }, 4000)) << "no tip shown at all";
-    ComponentDriver::pump (500);
+    ASSERT_TRUE (waitUntil ([] { return visibleTooltipWindows() > 0; })) << "no tip shown at all";
+
+    // Each tooltip window noticed the pointer within one look of the first, so within
+    // two more looks any other would show the tip too.
+    TickCounter looks;
+    looks.startTimer (tooltipLookIntervalMs);
+    ASSERT_TRUE (waitUntil ([&looks] { return looks.ticks >= 3; }));
     EXPECT_EQ (visibleTooltipWindows(), 1);
 }
 
@@ -164,14 +181,25 @@ INSTANTIATE_TEST_SUITE_P (EditorWindow, RenameFieldTyping, ::testing::Values (
 //==============================================================================
 namespace
 {
+    /** Whether every message posted before the call was delivered, within the time limit. */
+    bool deliverPostedMessages()
+    {
+        const auto delivered = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        return waitUntil ([delivered] { return *delivered; });
+    }
+
     /** Opens the processor's editor as JUCE's VST 2 wrapper does for a host, as the
-        processor's active editor, and shows it in a window of its own. */
+        processor's active editor, and shows it in a window of its own; returns once
+        the window has handled what the X server said of it and the editor what its
+        opening posted. */
     std::unique_ptr<KorvexAudioProcessorEditor> openInWindow (KorvexAudioProcessor& processor)
     {
         processor.getModel().aboutShown = true;
         std::unique_ptr<KorvexAudioProcessorEditor> editor (dynamic_cast<KorvexAudioProcessorEditor*> (processor.createEditorIfNeeded()));
         showInWindow (*editor, false);
-        ComponentDriver::pump (200);
+        catchUpWithXServer();
+        EXPECT_TRUE (deliverPostedMessages());
         return editor;
     }
 
@@ -228,10 +256,7 @@ TEST_F (EditorTest, AnEditorClosedWithAnOverlayOpenGoesAtOnceAndTheNextOpensFres
 
         EXPECT_TRUE (closeAsTheVstWrapperDoes (editor)) << "the wrapper would wait for the modal component";
         editor.reset();   // what the wrapper's timer would do, once run
-
-        bool ran = false;
-        juce::MessageManager::callAsync ([&ran] { ran = true; });
-        EXPECT_TRUE (waitUntil ([&ran] { return ran; }));
+        EXPECT_TRUE (deliverPostedMessages());
 
         editor = openInWindow (*processor);
         EXPECT_FALSE (c.isShown());
@@ -253,6 +278,15 @@ namespace
 
         int paints = 0;
     };
+
+    /** Paints at once whatever the window had left to paint, so that each later paint
+        answers a repaint asked for from now on. */
+    void paintEverythingPending (juce::Component& window)
+    {
+        // Once its last picture is on the screen, the window may paint again.
+        catchUpWithXServer();
+        window.getPeer()->performAnyPendingRepaintsNow();
+    }
 }
 
 TEST_F (EditorTest, TheWindowPaintsWhatAMenuCoveredWhenItCloses)
@@ -277,9 +311,9 @@ TEST_F (EditorTest, TheWindowPaintsWhatAMenuCoveredWhenItCloses)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        menus.whileOpen ([&counter] (juce::PopupMenu&)
+        menus.whileOpen ([this, &counter] (juce::PopupMenu&)
         {
-            settle (200);
+            paintEverythingPending (*editor);
             counter.paints = 0;
             return 0;
         });
