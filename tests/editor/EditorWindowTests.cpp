@@ -1,6 +1,7 @@
 // Tests that need a real window: run under xvfb-run (ctest label xvfb).
 
 #include "EditorTesting.h"
+#include "JuceXConnection.h"
 #include "RenameCnt.h"
 #include "TransferTesting.h"
 #include "WriteSnd.h"
@@ -37,6 +38,17 @@ namespace
 
         return count;
     }
+
+    /** Counts its ticks, which come after those of every timer due before them. */
+    struct TickCounter final : public juce::Timer
+    {
+        void timerCallback() override   { ++ticks; }
+
+        int ticks = 0;
+    };
+
+    // How often a tooltip window looks at what lies under the pointer.
+    constexpr int tooltipLookIntervalMs = 123;
 }
 
 TEST (EditorWindow, ShowsEachTooltipOnce)
@@ -51,7 +63,8 @@ TEST (EditorWindow, ShowsEachTooltipOnce)
     editor->getMainComp()->addAndMakeVisible (tipped);
     tipped.setBounds (200, 100, 120, 80);
 
-    ComponentDriver::pump (300);
+    // Tips show only in the foreground process: once the window has heard it has the focus.
+    ASSERT_TRUE (waitUntilWindowsShow ([] { return juce::Process::isForegroundProcess(); }));
 
     // The pointer moves onto the tipped component as the window system reports it.
     auto* peer = editor->getPeer();
@@ -61,8 +74,13 @@ TEST (EditorWindow, ShowsEachTooltipOnce)
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                             juce::Time::currentTimeMillis());
 
-    EXPECT_TRUE (waitUntil ([] { return visibleTooltipWindows() > 0; }, 4000)) << "no tip shown at all";
-    ComponentDriver::pump (500);
+    ASSERT_TRUE (waitUntil ([] { return visibleTooltipWindows() > 0; })) << "no tip shown at all";
+
+    // Each tooltip window noticed the pointer within one look of the first, so within
+    // two more looks any other would show the tip too.
+    TickCounter looks;
+    looks.startTimer (tooltipLookIntervalMs);
+    ASSERT_TRUE (waitUntil ([&looks] { return looks.ticks >= 3; }));
     EXPECT_EQ (visibleTooltipWindows(), 1);
 }
 
@@ -117,23 +135,13 @@ TEST_P (RenameFieldTyping, TypedKeysReachTheClickedField)
     showInWindow (*editor);
 
     const auto window = static_cast<unsigned long> (reinterpret_cast<juce::pointer_sized_uint> (editor->getPeer()->getNativeHandle()));
-    ASSERT_TRUE (waitUntil ([&] { return server.focusWindow() == window; }));
-
-    // Once the window has moved, it has handled every event the server sent it before.
-    const auto catchUp = [&]
-    {
-        const auto x = editor->getScreenX() + 1;
-        server.moveWindow (window, x, editor->getScreenY());
-        return waitUntil ([&] { return editor->getScreenX() == x; });
-    };
-
-    ASSERT_TRUE (catchUp());
+    const auto windowHasFocus = [&] { return server.focusWindow() == window; };
+    ASSERT_TRUE (waitUntilWindowsShow (windowHasFocus));
 
     auto& hub = *editor->getMainComp();
     ComponentDriver (*hub.getAppBar().writeButton).click ({ 5, 5 });
-    ComponentDriver::pump (50);
+    ASSERT_TRUE (waitUntil ([&hub] { return hub.getWriteSnd() != nullptr; }));
     auto* dialog = hub.getWriteSnd();
-    ASSERT_NE (dialog, nullptr);
 
     clickThroughWindow (*editor, dialog->lcd, { 20, 30 });
     ASSERT_TRUE (waitUntil ([&] { return dialog->renameDialog != nullptr; }));
@@ -143,16 +151,17 @@ TEST_P (RenameFieldTyping, TypedKeysReachTheClickedField)
     {
         auto& field = *fields[test.before == FocusedBefore::firstField ? 0 : 1];
         clickThroughWindow (*editor, field, { 10, 10 });
+        ASSERT_TRUE (waitUntilWindowsShow (windowHasFocus));
         server.typeLetter ('a');
-        ASSERT_TRUE (catchUp());
+        catchUpWithXServer();
         ASSERT_EQ (field.getText(), "a");
     }
 
     if (test.windowManagerTakesFocus)
     {
         server.focusRootWindow();
-        ASSERT_TRUE (catchUp());
-        ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr) << "the window kept its focus";
+        ASSERT_TRUE (waitUntilWindowsShow ([] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }))
+            << "the window kept its focus";
     }
 
     auto& clicked = *fields[test.clickedField];
@@ -160,10 +169,10 @@ TEST_P (RenameFieldTyping, TypedKeysReachTheClickedField)
     const auto otherText = other.getText();
 
     clickThroughWindow (*editor, clicked, { 10, 10 });
-    EXPECT_EQ (server.focusWindow(), window) << "the window did not ask for the input focus";
+    EXPECT_TRUE (waitUntilWindowsShow (windowHasFocus)) << "the window did not ask for the input focus";
 
     server.typeLetter ('b');
-    ASSERT_TRUE (catchUp());
+    catchUpWithXServer();
     EXPECT_EQ (clicked.getText(), "b");
     EXPECT_EQ (other.getText(), otherText);
     EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), &clicked);
@@ -180,14 +189,25 @@ INSTANTIATE_TEST_SUITE_P (EditorWindow, RenameFieldTyping, ::testing::Values (
 //==============================================================================
 namespace
 {
+    /** Whether every message posted before the call was delivered, within the time limit. */
+    bool deliverPostedMessages()
+    {
+        const auto delivered = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        return waitUntil ([delivered] { return *delivered; });
+    }
+
     /** Opens the processor's editor as JUCE's VST 2 wrapper does for a host, as the
-        processor's active editor, and shows it in a window of its own. */
+        processor's active editor, and shows it in a window of its own; returns once
+        the window has handled what the X server said of it and the editor what its
+        opening posted. */
     std::unique_ptr<KorvexAudioProcessorEditor> openInWindow (KorvexAudioProcessor& processor)
     {
         processor.getModel().aboutShown = true;
         std::unique_ptr<KorvexAudioProcessorEditor> editor (dynamic_cast<KorvexAudioProcessorEditor*> (processor.createEditorIfNeeded()));
         showInWindow (*editor, false);
-        ComponentDriver::pump (200);
+        catchUpWithXServer();
+        EXPECT_TRUE (deliverPostedMessages());
         return editor;
     }
 
@@ -244,10 +264,7 @@ TEST_F (EditorTest, AnEditorClosedWithAnOverlayOpenGoesAtOnceAndTheNextOpensFres
 
         EXPECT_TRUE (closeAsTheVstWrapperDoes (editor)) << "the wrapper would wait for the modal component";
         editor.reset();   // what the wrapper's timer would do, once run
-
-        bool ran = false;
-        juce::MessageManager::callAsync ([&ran] { ran = true; });
-        EXPECT_TRUE (waitUntil ([&ran] { return ran; }));
+        EXPECT_TRUE (deliverPostedMessages());
 
         editor = openInWindow (*processor);
         EXPECT_FALSE (c.isShown());
@@ -269,6 +286,15 @@ namespace
 
         int paints = 0;
     };
+
+    /** Paints at once whatever the window had left to paint, so that each later paint
+        answers a repaint asked for from now on. */
+    void paintEverythingPending (juce::Component& window)
+    {
+        // Once its last picture is on the screen, the window may paint again.
+        catchUpWithXServer();
+        window.getPeer()->performAnyPendingRepaintsNow();
+    }
 }
 
 TEST_F (EditorTest, TheWindowPaintsWhatAMenuCoveredWhenItCloses)
@@ -293,9 +319,9 @@ TEST_F (EditorTest, TheWindowPaintsWhatAMenuCoveredWhenItCloses)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        menus.whileOpen ([&counter] (juce::PopupMenu&)
+        menus.whileOpen ([this, &counter] (juce::PopupMenu&)
         {
-            settle (200);
+            paintEverythingPending (*editor);
             counter.paints = 0;
             return 0;
         });

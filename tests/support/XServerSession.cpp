@@ -66,10 +66,3 @@ void XServerSession::typeLetter (char letter)
 
     XSync (d, False);
 }
-
-void XServerSession::moveWindow (unsigned long window, int x, int y)
-{
-    auto* d = asDisplay (display);
-    XMoveWindow (d, window, x, y);
-    XSync (d, False);
-}

@@ -1,9 +1,10 @@
 #pragma once
 
 /** The test's own connection to the X server, to do to a window what a window
-    manager and the keyboard do: move the input focus away, deliver typed keys to
-    whichever window holds the input focus, and move a window. Kept apart from
-    JUCE, whose names clash with Xlib's. Message thread only. */
+    manager and the keyboard do: move the input focus away and deliver typed keys to
+    whichever window holds the input focus. Each call returns once the server has
+    handled it; JUCE's windows see its effects after catchUpWithXServer(). Kept apart
+    from JUCE, whose names clash with Xlib's. Message thread only. */
 class XServerSession final
 {
 public:
@@ -12,7 +13,8 @@ public:
 
     bool isOpen() const noexcept   { return display != nullptr; }
 
-    /** The window that holds the input focus now, as the server answers. */
+    /** The window that holds the input focus now, as the server answers: a focus that
+        JUCE asked for shows once its connection has caught up (waitUntilWindowsShow). */
     unsigned long focusWindow() const;
 
     /** Gives the input focus to the root window, as a window manager that focuses
@@ -22,9 +24,6 @@ public:
     /** A key press and release of this ASCII letter, delivered as the keyboard's
         are: to the window holding the input focus. */
     void typeLetter (char letter);
-
-    /** Moves the window, whose owner hears of it after every event sent to it before. */
-    void moveWindow (unsigned long window, int x, int y);
 
 private:
     void* display = nullptr;
