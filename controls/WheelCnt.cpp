@@ -63,6 +63,11 @@ void WheelCnt::mouseDrag (const juce::MouseEvent& e)
 
 void WheelCnt::mouseUp (const juce::MouseEvent&)
 {
+    endGesture();
+}
+
+void WheelCnt::endGesture()
+{
     if (gesture.end())
         letGo();
 }

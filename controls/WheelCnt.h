@@ -22,6 +22,10 @@ public:
     void setBaseX (int x);
     void setZoom (float newZoom);
 
+    /** Ends a gesture still held as its mouse-up would: for an owner that goes away
+        while the mouse holds the wheel. */
+    void endGesture();
+
     /** The film-strip frame shown, 0 to 34. */
     int getFrame() const noexcept   { return frame; }
 

@@ -16,8 +16,11 @@ MainComp::~MainComp()
     model.removeListener (this);
     stopTimer();
 
-    // A key still held would sound on with no one left to release it.
+    // A key still held would sound on with no one left to release it, and a pitch
+    // wheel held, or sprung back before its change message came, would stay bent.
     releaseKeyboardNotes();
+    keyBrd->pitchWheel->endGesture();
+    keyBrd->pitchWheel->dispatchPendingMessages();
 
     // The host loads its programs again once the dialog is gone.
     if (hostSlotDialog != nullptr)

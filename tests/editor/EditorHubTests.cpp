@@ -434,6 +434,35 @@ TEST_F (EditorTest, ClosingTheEditorEndsTheNotesItsKeysHoldAndNoOthers)
     EXPECT_TRUE (blockOutput (*processor).isEmpty());
 }
 
+TEST_F (EditorTest, ClosingTheEditorWithThePitchWheelBentSendsItBackToTheCentre)
+{
+    struct Case { const char* what; std::function<void()> beforeClosing; };
+
+    const Case cases[] =
+    {
+        { "the wheel still held", [] {} },
+        { "the wheel let go as the editor hid, with its change message still pending", [this] { editor->setVisible (false); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        editor = openEditorWithoutAbout (*processor);
+        editor->setVisible (true);
+        synth.clearReceived();
+
+        ComponentDriver mouse (*keyboard().pitchWheel);
+        mouse.press ({ 10, 60 });
+        mouse.drag ({ 10, 40 });
+        ASSERT_EQ (heard (1), (std::vector<Bytes> { { 0xe0, 0, 84 } }));
+        synth.clearReceived();
+
+        c.beforeClosing();
+        editor.reset();
+        EXPECT_EQ (heard (1), (std::vector<Bytes> { { 0xe0, 0, 64 } }));
+    }
+}
+
 TEST_F (EditorTest, AKeyOrPitchWheelHeldWhenTheWindowLosesTheButtonIsLetGoAndHoveringLaterPlaysNothing)
 {
     editor->setVisible (true);
