@@ -1,7 +1,9 @@
-// The editor in a window as a VST 2 host gives it one. The tests need a real
+// The editor in a window as a VST 2 host gives it one: what the first editor on
+// screen shows, and what the window shows after a file dialog. They need a real
 // window: run under xvfb-run (ctest label xvfb).
 
 #include "EditorTesting.h"
+#include "XServerSession.h"
 
 namespace
 {
@@ -75,4 +77,124 @@ TEST_F (FirstEditorOnScreen, ShowsTheAboutBoxAfterAnEditorBuiltForItsSizeWasDele
     HostWindow nextWindow (*editor);
     nextWindow.setVisible (true);
     EXPECT_EQ (editor->getMainComp()->getAboutPanel(), nullptr);
+}
+
+//==============================================================================
+namespace
+{
+    /** Whether the window shows the editor's own picture over an area: the pixels the
+        X server has there against a snapshot of the editor. */
+    bool windowShowsEditor (const XServerSession& server, const HostWindow& window, juce::Component& editor,
+                            juce::Rectangle<int> area)
+    {
+        const auto pixels = server.readPixels (window.nativeWindow(), area.getX(), area.getY(), area.getWidth(), area.getHeight());
+
+        if (pixels.size() != (size_t) (area.getWidth() * area.getHeight()))
+            return false;
+
+        const auto snapshot = editor.createComponentSnapshot (area, true, 1.0f);
+        const juce::Image::BitmapData data (snapshot, juce::Image::BitmapData::readOnly);
+
+        // The window's paint and the snapshot may round a scaled picture's edge apart by a step.
+        constexpr int tolerance = 2;
+
+        for (int y = 0; y < area.getHeight(); ++y)
+        {
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto expected = data.getPixelColour (x, y);
+                const auto shown = juce::Colour (pixels[(size_t) (y * area.getWidth() + x)]);
+
+                if (std::abs (expected.getRed() - shown.getRed()) > tolerance
+                     || std::abs (expected.getGreen() - shown.getGreen()) > tolerance
+                     || std::abs (expected.getBlue() - shown.getBlue()) > tolerance)
+                    return false;
+            }
+        }
+
+        return true;
+    }
+}
+
+TEST_F (EditorTest, TheWindowPaintsWhatAFileDialogCoveredWhenItReturns)
+{
+    XServerSession server;
+    ASSERT_TRUE (server.isOpen());
+
+    // Within the screen, over the editor panel, the keyboard and an open bank panel.
+    const juce::Rectangle<int> covered (150, 120, 500, 400);
+    constexpr std::uint32_t pictureColour = 0xff00ff;
+
+    hub().showPanel (PanelId::bankPanel, true);
+    HostWindow window (*editor);
+    window.setVisible (true);
+    const auto showsEditor = [&] { return windowShowsEditor (server, window, *editor, covered); };
+    ASSERT_TRUE (waitUntil (showsEditor)) << "the editor never showed in its window";
+
+    // Once the window has moved, it has handled every event the server sent it before,
+    // what showing it uncovered included: no paint of its own is left to come but
+    // what it was asked for since.
+    const auto movedX = window.getScreenX() + 1;
+    server.moveWindow (window.nativeWindow(), movedX, window.getScreenY());
+    ASSERT_TRUE (waitUntil ([&] { return window.getScreenX() == movedX; }));
+
+    const auto pictureShown = [&]
+    {
+        const auto pixels = server.readPixels (window.nativeWindow(), covered.getCentreX(), covered.getCentreY(), 1, 1);
+        return pixels == std::vector<std::uint32_t> { pictureColour };
+    };
+
+    const auto paintPicture = [&]
+    {
+        server.paintOver (window.nativeWindow(), covered.getX(), covered.getY(), covered.getWidth(), covered.getHeight(), pictureColour);
+    };
+
+    const auto savedFile = dataFolder.getChildFile ("saved.syx");
+
+    // Each menu, and the dialog its item opens: saved to a file or cancelled.
+    struct Case { const char* what; std::function<void()> openMenu; int item; bool save; };
+
+    const Case cases[] =
+    {
+        { "tool bar FILE, Save",            [this] { hub().showFileMenu(); },          2,   true },
+        { "tool bar FILE, Load",            [this] { hub().showFileMenu(); },          1,   false },
+        { "bank file menu, Save Bank B",    [this] { hub().showBankFileMenu(); },      101, true },
+        { "bank file menu, Load To Bank C", [this] { hub().showBankFileMenu(); },      3,   false },
+        { "program menu, Save",             [this] { hub().showProgramMenu (1, 5); },  3,   true },
+        { "program menu, Load",             [this] { hub().showProgramMenu (1, 5); },  4,   false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        savedFile.deleteFile();
+        chooser.requests.clear();
+        chooser.answers = { c.save ? savedFile : juce::File() };
+
+        // The menu leaves a picture too, which the window paints over once the menu has
+        // closed: gone, it tells that no paint of the menu is left to come after the
+        // dialog's, which only the window's own paint after the dialog may take away.
+        menus.whileOpen ([&paintPicture, item = c.item] (juce::PopupMenu&)
+        {
+            paintPicture();
+            return item;
+        });
+
+        bool menuPictureGone = false, dialogPictureShown = false;
+        chooser.whileOpen = [&]
+        {
+            menuPictureGone = waitUntil (showsEditor);
+            paintPicture();
+            dialogPictureShown = pictureShown();
+        };
+
+        c.openMenu();
+        ASSERT_EQ (chooser.requests.size(), 1u);
+        ASSERT_TRUE (menuPictureGone);
+        ASSERT_TRUE (dialogPictureShown);
+
+        // No pointer moves: the window paints again by itself.
+        EXPECT_TRUE (waitUntil (showsEditor)) << "the dialog's picture stayed on the editor";
+        EXPECT_EQ (savedFile.existsAsFile(), c.save);
+    }
 }
