@@ -251,8 +251,9 @@ private:
     void showKeyboardPanel (bool open);
     void showAdvancedPanel (bool open);
     void bringToFront (juce::Component&);
-    /** Shows an overlay over the whole editor, in front of every panel, with the focus. */
-    void coverEditor (juce::Component& overlay);
+    /** Shows an overlay over the whole editor, in front of every panel, with the focus
+        unless told to leave it. */
+    void coverEditor (juce::Component& overlay, bool takeFocus = true);
 
     void openProgressBox (bool cancellable);
     void showTransferProgress (int bank, int program);

@@ -64,6 +64,7 @@ TEST_F (FirstEditorOnScreen, ShowsTheAboutBoxAfterAnEditorBuiltForItsSizeWasDele
     ASSERT_NE (about, nullptr);
     EXPECT_TRUE (about->isShowing());
     EXPECT_EQ (about->getTimerInterval(), MainComp::startupAboutDelayMs);
+    EXPECT_FALSE (about->hasKeyboardFocus (true)) << "an editor just opened took the keyboard from the host";
     EXPECT_EQ (editorFlags(), (std::vector<bool> { true, true, false, false }));
 
     // Shown again after the host hid it: the same box, no second one.

@@ -49,6 +49,15 @@ namespace
         bool isOpen() const noexcept                  { return display != nullptr; }
         unsigned long getWindow() const noexcept      { return window; }
 
+        /** The window that holds the keyboard focus, as the server answers. */
+        unsigned long focusWindow() const
+        {
+            Window focused = None;
+            int revert = 0;
+            XGetInputFocus (display, &focused, &revert);
+            return focused;
+        }
+
         /** The mean of the red, green and blue of every pixel in an area, as the screen
             shows the window and the editor inside it; 0 to 255. */
         double brightness (int x, int y, int w, int h) const
@@ -133,7 +142,9 @@ TEST_F (EditorInHostWindow, TheEditorOpenedAfterTheHostAskedForItsSizeShowsTheAb
 {
     // Asking for the size, the wrapper builds an editor, which it deletes unseen when
     // the window opens: the editor in the window is the processor's first on screen.
+    const auto focusBefore = window.focusWindow();
     ASSERT_NO_FATAL_FAILURE (openEditor());
+    EXPECT_EQ (window.focusWindow(), focusBefore) << "the editor took the keyboard from the host as it opened";
     const auto shaded = keyboardShade();
     ASSERT_TRUE (idleUntil (host, [&] { return keyboardShade() > shaded * 1.3; }))
         << "no About box closed: the editor opened without it";
