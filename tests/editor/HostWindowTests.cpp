@@ -172,9 +172,9 @@ TEST_F (EditorTest, TheWindowPaintsWhatAFileDialogCoveredWhenItReturns)
         chooser.requests.clear();
         chooser.answers = { c.save ? savedFile : juce::File() };
 
-        // The menu leaves a picture too, which the window paints over once the menu has
-        // closed: gone, it tells that no paint of the menu is left to come after the
-        // dialog's, which only the window's own paint after the dialog may take away.
+        // The menu leaves its picture too, which the window paints over once the menu
+        // has closed. When it is gone, no paint the menu asked for is still to come: only
+        // a paint asked for after the dialog can take the dialog's picture away.
         menus.whileOpen ([&paintPicture, item = c.item] (juce::PopupMenu&)
         {
             paintPicture();
@@ -194,7 +194,7 @@ TEST_F (EditorTest, TheWindowPaintsWhatAFileDialogCoveredWhenItReturns)
         ASSERT_TRUE (menuPictureGone);
         ASSERT_TRUE (dialogPictureShown);
 
-        // No pointer moves: the window paints again by itself.
+        // No pointer moves: the window paints the covered area again by itself.
         EXPECT_TRUE (waitUntil (showsEditor)) << "the dialog's picture stayed on the editor";
         EXPECT_EQ (savedFile.existsAsFile(), c.save);
     }
