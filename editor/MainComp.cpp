@@ -40,7 +40,7 @@ void MainComp::createChildren()
     createToolbar();
     createBankPanel();
 
-    fileMan = std::make_unique<FileMan> (DialogSeams::makeFileChooserRunner());
+    fileMan = std::make_unique<FileMan> (DialogSeams::makeFileChooserRunner (*this));
     addChildComponent (fileMan.get());
     fileMan->setBounds (-100, -100, 1, 1);
 
@@ -74,10 +74,34 @@ void MainComp::createChildren()
     listenToPanelControls();
     refreshProgramDisplay();
     setSize (baseWidth, baseHeight);
-    showStartupAbout();
 
     model.addListener (this);
     startTimer (quietEventsIntervalMs);
+    whole = true;
+}
+
+void MainComp::parentHierarchyChanged()
+{
+    showStartupOverlaysOnceShowing();
+}
+
+void MainComp::visibilityChanged()
+{
+    showStartupOverlaysOnceShowing();
+}
+
+void MainComp::showStartupOverlaysOnceShowing()
+{
+    if (isShowing())
+        showStartupOverlays();
+}
+
+void MainComp::showStartupOverlays()
+{
+    if (std::exchange (startupOverlaysShown, true))
+        return;
+
+    showStartupAbout();
 
     // A check that an earlier editor showed is not shown again by this one.
     if (model.settingsMissing && ! model.synthAnswered)
@@ -107,8 +131,8 @@ float MainComp::panelScale (int width, bool besideBankPanel) noexcept
 
 void MainComp::resized()
 {
-    // The first editor of a processor is laid out once it is whole.
-    if (! model.editorBuilt)
+    // Until an editor of the processor has been on screen, a hub is laid out only once it is whole.
+    if (! model.editorBuilt && ! whole)
         return;
 
     layoutChildren();

@@ -46,6 +46,15 @@ public:
     void resized() override;
     void layoutChildren();
 
+    /** The first time this editor is on screen: the start-up About box once per
+        processor, the connection check while the settings were missing and the
+        synthesizer has not answered, and the model's editor flags set. A host may
+        build an editor only to learn its size and delete it unseen: such an editor
+        shows nothing and leaves the model's flags as they were. The hub calls this
+        when it first shows in a window; a test of an editor without a window calls
+        it in the host's place. Only the first call does anything. */
+    void showStartupOverlays();
+
     /** The zoom of the editor panel and the keyboard for a window this wide: width
         / 1505, or beside the 500-pixel bank panel (width - 500) / 1505, never
         below minimumScale. */
@@ -109,6 +118,10 @@ private:
     void listenToPanelControls();
     void layoutKeyboard();
 
+    void parentHierarchyChanged() override;
+    void visibilityChanged() override;
+    void showStartupOverlaysOnceShowing();
+
     //==============================================================================
     // Intake
     void handleAsyncUpdate() override;
@@ -143,6 +156,8 @@ private:
     std::unique_ptr<FileMan> fileMan;
     std::unique_ptr<KeyBrd> keyBrd;
 
+    bool whole = false;                  // construction has finished
+    bool startupOverlaysShown = false;
     bool keyboardShown = true;
     bool bankPanelOpen = false;
     bool advancedOpen = false;
@@ -242,8 +257,9 @@ private:
     void showKeyboardPanel (bool open);
     void showAdvancedPanel (bool open);
     void bringToFront (juce::Component&);
-    /** Shows an overlay over the whole editor, in front of every panel, with the focus. */
-    void coverEditor (juce::Component& overlay);
+    /** Shows an overlay over the whole editor, in front of every panel, with the focus
+        unless told to leave it. */
+    void coverEditor (juce::Component& overlay, bool takeFocus = true);
 
     void openProgressBox (bool cancellable);
     void showTransferProgress (int bank, int program);

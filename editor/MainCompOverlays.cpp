@@ -60,7 +60,7 @@ void MainComp::bringToFront (juce::Component& child)
     child.setAlwaysOnTop (true);
 }
 
-void MainComp::coverEditor (juce::Component& overlay)
+void MainComp::coverEditor (juce::Component& overlay, bool takeFocus)
 {
     // Lying over everything, the overlay takes every click; with the focus, every
     // key. It is never made modal: a host defers deleting an editor while one of
@@ -69,7 +69,9 @@ void MainComp::coverEditor (juce::Component& overlay)
     bringToFront (overlay);
     overlay.setVisible (true);
     overlay.setWantsKeyboardFocus (true);
-    overlay.grabKeyboardFocus();
+
+    if (takeFocus)
+        overlay.grabKeyboardFocus();
 }
 
 void MainComp::layoutOverlays()
@@ -102,7 +104,10 @@ void MainComp::openAbout (int closeDelayMs)
 
     // The hub stays its only listener: it deletes the box from the box's own message.
     aboutPanel->addChangeListener (this);
-    coverEditor (*aboutPanel);
+
+    // The start-up box, which closes by itself, comes up as the host opens the editor:
+    // the keyboard stays where the host has it.
+    coverEditor (*aboutPanel, closeDelayMs <= 0);
 }
 
 void MainComp::closeAbout()

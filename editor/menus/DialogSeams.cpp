@@ -19,12 +19,23 @@ namespace
     class ForwardingChooser final : public FileChooserRunner
     {
     public:
+        explicit ForwardingChooser (juce::Component& o) : owner (&o) {}
+
         juce::File run (const Request& request) override
         {
-            return activeChooser != nullptr ? activeChooser->run (request) : juceChooser->run (request);
+            // The host may close the editor during the dialog, and this runner goes
+            // with it: nothing of it is touched once the dialog has returned.
+            const auto window = owner;
+            const auto chosen = activeChooser != nullptr ? activeChooser->run (request) : juceChooser->run (request);
+
+            if (window != nullptr)
+                repaintWindowOf (*window);
+
+            return chosen;
         }
 
     private:
+        const juce::Component::SafePointer<juce::Component> owner;
         const std::unique_ptr<FileChooserRunner> juceChooser = makeJuceFileChooserRunner();
     };
 }
@@ -35,9 +46,14 @@ MenuRunner& menuRunner()
     return activeMenus != nullptr ? *activeMenus : juceMenus;
 }
 
-std::unique_ptr<FileChooserRunner> makeFileChooserRunner()
+std::unique_ptr<FileChooserRunner> makeFileChooserRunner (juce::Component& owner)
 {
-    return std::make_unique<ForwardingChooser>();
+    return std::make_unique<ForwardingChooser> (owner);
+}
+
+void repaintWindowOf (juce::Component& component)
+{
+    component.getTopLevelComponent()->repaint();
 }
 
 ScopedSubstitute::ScopedSubstitute (MenuRunner* menus, FileChooserRunner* chooser)

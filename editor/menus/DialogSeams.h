@@ -26,8 +26,13 @@ namespace DialogSeams
     MenuRunner& menuRunner();
 
     /** A file chooser for FileMan that asks, on each dialog, the substitute in force
-        or else JUCE's own browser. */
-    std::unique_ptr<FileChooserRunner> makeFileChooserRunner();
+        or else JUCE's own browser, and then paints the window of `owner` again. */
+    std::unique_ptr<FileChooserRunner> makeFileChooserRunner (juce::Component& owner);
+
+    /** Paints the component's whole window again. The window system may report what a
+        closed menu or file dialog uncovered only when the pointer next moves; until
+        then the picture of the menu or dialog would stay on the editor. */
+    void repaintWindowOf (juce::Component&);
 
     /** While it lives, menus go to `menus` and file dialogs to `chooser`; a null one
         leaves JUCE's own in place. Both must outlive the substitute. */

@@ -36,8 +36,6 @@ int showMenu (juce::Component& caller, juce::PopupMenu menu, juce::Component* at
     if (callerAlive == nullptr)
         return 0;
 
-    // The window system may report what the closed menu uncovered only when the
-    // pointer next moves; until then its picture would stay on the editor.
-    callerAlive->getTopLevelComponent()->repaint();
+    DialogSeams::repaintWindowOf (*callerAlive);
     return result;
 }

@@ -175,11 +175,46 @@ TEST_F (ConnectionCheckTest, AnEditorOpenedAfterOneThatShowedTheCheckShowsNone)
 TEST_F (ConnectionCheckTest, TheStartUpAboutBoxTakesTheCheckWithIt)
 {
     silenceTheSynth();
-    editor.reset (dynamic_cast<KorvexAudioProcessorEditor*> (rig.processor->createEditor()));
+    editor = openEditorAsShown (*rig.processor);
     ASSERT_NE (hub().getAboutPanel(), nullptr);
     ASSERT_NE (check(), nullptr);
 
     ASSERT_TRUE (waitUntil ([this] { return hub().getAboutPanel() == nullptr; }, 3000));
     EXPECT_EQ (check(), nullptr);
     EXPECT_FALSE (model().connectionCheckOpen);
+}
+
+TEST_F (ConnectionCheckTest, AnEditorBuiltAndDeletedUnseenChangesNoEditorFlagAndTheNextOneShownStartsAsTheFirst)
+{
+    silenceTheSynth();
+    const auto flags = [this]
+    {
+        auto& m = model();
+        return std::vector<bool> { m.editorBuilt, m.aboutShown, m.connectionCheckOpen, m.hostSlotOpen };
+    };
+    const auto before = flags();
+    ASSERT_EQ (before, std::vector<bool> (4, false));
+
+    // A host asking for the size builds an editor and deletes it without showing it.
+    rig.processor->editorWidth = MainComp::baseWidth;
+    rig.processor->editorHeight = MainComp::baseHeight;
+    editor.reset (dynamic_cast<KorvexAudioProcessorEditor*> (rig.processor->createEditor()));
+    EXPECT_EQ (hub().getAboutPanel(), nullptr);
+    EXPECT_EQ (check(), nullptr);
+    EXPECT_EQ (hub().getEditorPanel().getBounds(), juce::Rectangle<int> (0, MainComp::toolBarHeight, 1505, 444)) << "laid out all the same";
+    editor.reset();
+    EXPECT_EQ (flags(), before);
+
+    editor = openEditorAsShown (*rig.processor);
+    ASSERT_NE (hub().getAboutPanel(), nullptr);
+    EXPECT_EQ (hub().getAboutPanel()->getTimerInterval(), MainComp::startupAboutDelayMs);
+    EXPECT_NE (check(), nullptr);
+    EXPECT_EQ (flags(), (std::vector<bool> { true, true, true, false }));
+
+    // Shown again, as a window shown twice: nothing new.
+    auto* about = hub().getAboutPanel();
+    auto* box = check();
+    hub().showStartupOverlays();
+    EXPECT_EQ (hub().getAboutPanel(), about);
+    EXPECT_EQ (check(), box);
 }

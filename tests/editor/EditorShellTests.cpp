@@ -77,6 +77,7 @@ TEST (EditorShell, AsksForThePicturesOfWhatItShowsWhenItFirstDrawsThem)
     processor.editorWidth = 1505;
     processor.editorHeight = 739;
     auto editor = openEditor (processor);
+    editor->getMainComp()->showStartupOverlays();
     EXPECT_TRUE (requested.empty()) << "opening decodes nothing before the first paint";
 
     ComponentDriver::snapshot (*editor);

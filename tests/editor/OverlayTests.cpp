@@ -1,19 +1,11 @@
 #include "TransferTesting.h"
 
-namespace
-{
-    std::unique_ptr<KorvexAudioProcessorEditor> openEditorAsTheHostDoes (KorvexAudioProcessor& processor)
-    {
-        return std::unique_ptr<KorvexAudioProcessorEditor> (dynamic_cast<KorvexAudioProcessorEditor*> (processor.createEditor()));
-    }
-}
-
 //==============================================================================
 TEST_F (EditorTest, TheFirstEditorOfAProcessorShowsTheAboutBoxForOneAndAHalfSecondsAndNoLaterOne)
 {
     editor.reset();
     model().aboutShown = false;
-    editor = openEditorAsTheHostDoes (*processor);
+    editor = openEditorAsShown (*processor);
 
     auto* about = hub().getAboutPanel();
     ASSERT_NE (about, nullptr);
@@ -35,7 +27,7 @@ TEST_F (EditorTest, TheFirstEditorOfAProcessorShowsTheAboutBoxForOneAndAHalfSeco
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 
     editor.reset();
-    editor = openEditorAsTheHostDoes (*processor);
+    editor = openEditorAsShown (*processor);
     EXPECT_EQ (hub().getAboutPanel(), nullptr) << "once per processor";
 }
 
@@ -43,7 +35,7 @@ TEST_F (EditorTest, AClickClosesTheAboutBoxAtOnceAndItsTimerNeverFiresAfterwards
 {
     editor.reset();
     model().aboutShown = false;
-    editor = openEditorAsTheHostDoes (*processor);
+    editor = openEditorAsShown (*processor);
     ASSERT_NE (hub().getAboutPanel(), nullptr);
 
     // The press closes it: no release reaches a box that is gone.

@@ -10,12 +10,21 @@
 #include "ScriptedChooser.h"
 #include "ScriptedMenus.h"
 
-/** Opens the editor as the host does, through createEditor(), but without the
-    About box that the first editor of a processor shows. */
+/** Opens the editor as the host does, through createEditor(), and starts it as
+    the host's window showing it would: with the start-up About box that the first
+    editor of a processor shows and the connection check. */
+inline std::unique_ptr<KorvexAudioProcessorEditor> openEditorAsShown (KorvexAudioProcessor& processor)
+{
+    std::unique_ptr<KorvexAudioProcessorEditor> editor (dynamic_cast<KorvexAudioProcessorEditor*> (processor.createEditor()));
+    editor->getMainComp()->showStartupOverlays();
+    return editor;
+}
+
+/** The same, without the About box. */
 inline std::unique_ptr<KorvexAudioProcessorEditor> openEditorWithoutAbout (KorvexAudioProcessor& processor)
 {
     processor.getModel().aboutShown = true;
-    return std::unique_ptr<KorvexAudioProcessorEditor> (dynamic_cast<KorvexAudioProcessorEditor*> (processor.createEditor()));
+    return openEditorAsShown (processor);
 }
 
 /** A point inside a drawn key of the pad. */

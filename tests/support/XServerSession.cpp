@@ -29,6 +29,40 @@ unsigned long XServerSession::focusWindow() const
     return focused;
 }
 
+std::vector<std::uint32_t> XServerSession::readPixels (unsigned long window, int x, int y, int width, int height) const
+{
+    auto* d = asDisplay (display);
+
+    // An area off the screen is an error that Xlib would otherwise end the process for.
+    const auto previousHandler = XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+    auto* image = XGetImage (d, window, x, y, (unsigned int) width, (unsigned int) height, AllPlanes, ZPixmap);
+    XSync (d, False);
+    XSetErrorHandler (previousHandler);
+
+    if (image == nullptr)
+        return {};
+
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve ((size_t) (width * height));
+
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            pixels.push_back ((std::uint32_t) XGetPixel (image, column, row) & 0xffffffu);
+
+    XDestroyImage (image);
+    return pixels;
+}
+
+void XServerSession::paintOver (unsigned long window, int x, int y, int width, int height, std::uint32_t colour)
+{
+    auto* d = asDisplay (display);
+    auto* context = XCreateGC (d, window, 0, nullptr);
+    XSetForeground (d, context, colour);
+    XFillRectangle (d, window, context, x, y, (unsigned int) width, (unsigned int) height);
+    XFreeGC (d, context);
+    XSync (d, False);
+}
+
 void XServerSession::focusRootWindow()
 {
     auto* d = asDisplay (display);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 /** The test's own connection to the X server, to do to a window what a window
     manager and the keyboard do: move the input focus away and deliver typed keys to
     whichever window holds the input focus. Each call returns once the server has
@@ -16,6 +19,14 @@ public:
     /** The window that holds the input focus now, as the server answers: a focus that
         JUCE asked for shows once its connection has caught up (waitUntilWindowsShow). */
     unsigned long focusWindow() const;
+
+    /** The colours (0xrrggbb) of an area of a window as the server shows it, row by
+        row; empty when the area cannot be read (it must lie on the screen). */
+    std::vector<std::uint32_t> readPixels (unsigned long window, int x, int y, int width, int height) const;
+
+    /** Fills an area of a window with a colour, as a picture that another window left
+        there: the window is told nothing of it. */
+    void paintOver (unsigned long window, int x, int y, int width, int height, std::uint32_t colour);
 
     /** Gives the input focus to the root window, as a window manager that focuses
         another window takes it from ours. */

@@ -129,6 +129,8 @@ void VstTestHost::close()
 {
     if (effect != nullptr)
     {
+        closeEditor();
+
         if (running)
             suspend();
 
@@ -237,6 +239,20 @@ std::optional<VstTestHost::EditorSize> VstTestHost::getEditorSize()
         return std::nullopt;
 
     return EditorSize { rect->right - rect->left, rect->bottom - rect->top };
+}
+
+bool VstTestHost::openEditor (unsigned long parentWindow)
+{
+    editorOpen = dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (parentWindow)) != 0;
+    return editorOpen;
+}
+
+void VstTestHost::idleEditor()                           { dispatch (effEditIdle); }
+
+void VstTestHost::closeEditor()
+{
+    if (std::exchange (editorOpen, false))
+        dispatch (effEditClose);
 }
 
 std::vector<std::vector<float>> VstTestHost::process (int numSamples,

@@ -99,6 +99,15 @@ public:
     /** Empty when the plug-in offers no editor. */
     std::optional<EditorSize> getEditorSize();
 
+    /** Opens the editor inside the host's window (an X window id); true when the
+        plug-in opened one. */
+    bool openEditor (unsigned long parentWindow);
+    /** The host's call to an open editor between other work, in which a plug-in on
+        Linux may run its pending messages. */
+    void idleEditor();
+    /** Closes an open editor; does nothing when none is open. */
+    void closeEditor();
+
     /** Delivers the events through effProcessEvents, then runs processReplacing
         over one block. Inputs that are not given are silent; returns the outputs.
     */
@@ -137,6 +146,7 @@ private:
     double sampleRate = 44100.0;
     int blockSize = 512;
     bool running = false;
+    bool editorOpen = false;
     Transport transport;
     double samplePosition = 0.0;
     VstTimeInfo timeInfo {};

@@ -26,7 +26,8 @@ namespace
 
 // The plug-in writes its data files under HOME, so every run gets a fresh
 // temporary HOME, emptied before each test. Without DISPLAY the plug-in sees no
-// screen, as on a headless build machine, which fixes the editor's initial size.
+// screen, as on a headless build machine, which fixes the editor's initial size;
+// the tests that open the editor in a window keep the display.
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
@@ -37,7 +38,9 @@ int main (int argc, char** argv)
         return 1;
 
     setenv ("HOME", homeTemplate.c_str(), 1);
+#ifndef KORVEX_VST_TESTS_WITH_DISPLAY
     unsetenv ("DISPLAY");
+#endif
     testing::UnitTest::GetInstance()->listeners().Append (new EmptyHomeForEachTest (homeTemplate));
 
     const auto result = RUN_ALL_TESTS();
