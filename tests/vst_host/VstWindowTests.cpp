@@ -89,6 +89,25 @@ namespace
         Window window = 0;
     };
 
+    /** An X server resets when its last client goes, and refuses new ones meanwhile:
+        between two tests, once the plug-in and the host's window have closed their
+        connections, there may be none. One held for the whole run keeps it up. */
+    class XServerKeptUp final : public testing::Environment
+    {
+    public:
+        void SetUp() override      { display = XOpenDisplay (nullptr); }
+        void TearDown() override
+        {
+            if (display != nullptr)
+                XCloseDisplay (display);
+        }
+
+    private:
+        Display* display = nullptr;
+    };
+
+    [[maybe_unused]] const auto* const xServerKeptUp = testing::AddGlobalTestEnvironment (new XServerKeptUp);
+
     /** Calls the editor's idle as a host does until the condition holds or the time is up. */
     bool idleUntil (VstTestHost& host, const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds (10))
     {
