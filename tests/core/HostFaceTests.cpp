@@ -1,3 +1,4 @@
+#include "SimulatedSynth.h"
 #include "audio/KorvexAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -228,8 +229,7 @@ TEST_F (HostFaceTest, WhileTheSlotDialogIsOpenProgramChangesGoToTheEditor)
     EXPECT_EQ (model().getAssignableController (0), -1);
     EXPECT_TRUE (model().takeEvents().isEmpty());
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_GE (editor.calls, 1);
+    EXPECT_TRUE (waitUntil ([&editor] { return editor.calls >= 1; }));
 
     const juce::Array<juce::uint8> three { 180, 180, 180 };
     EXPECT_EQ (processor.takeCommandBytes(), three);

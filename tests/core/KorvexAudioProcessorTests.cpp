@@ -1,5 +1,6 @@
 #include "DataFileTestSupport.h"
 #include "HostRecorder.h"
+#include "SimulatedSynth.h"
 #include "audio/KorvexAudioProcessor.h"
 
 #include <cmath>
@@ -154,7 +155,8 @@ TEST_F (ProcessorTest, SoundParameterGestureClosesTwoHundredMillisecondsAfterThe
         pumpMessages (50);
     }
 
-    pumpMessages (500);
+    ASSERT_TRUE (waitUntil ([this] { return host.count ('e') >= 1 && host.count ('e') == host.count ('b'); }))
+        << "the gesture closes";
 
     EXPECT_EQ (host.count ('v'), 10);
     EXPECT_EQ (model().getProgramValue (20), 10);
@@ -212,7 +214,7 @@ TEST_F (ProcessorTest, DrainAppliesEveryValueAndSelectsBankAProgramZero)
 
     model().getHandlerComp().postParameterChange (89, 0.0f);
     model().getHandlerComp().postParameterChange (56, 0.0f);
-    pumpMessages (50);
+    ASSERT_TRUE (deliverPostedMessages());
 
     EXPECT_EQ (model().currentBank, 0);
     EXPECT_EQ (model().currentProgram, 0);
@@ -224,7 +226,7 @@ TEST_F (ProcessorTest, DrainAppliesEveryValueAndSelectsBankAProgramZero)
 TEST_F (ProcessorTest, DrainedHXlBankReachesTheHostClamped)
 {
     model().selectProgram (7, 4, false, true);
-    pumpMessages (50);
+    ASSERT_TRUE (deliverPostedMessages());
 
     EXPECT_EQ (model().currentBank, 7);
     ASSERT_GE (host.count ('v'), 1);

@@ -195,7 +195,7 @@ TEST_F (AdvancedPanelTest, EachEditGoesOutAsOneEditBufferDumpAndNoController)
         c.act();
         settle (300);
 
-        const auto heardNow = heardAfterSettling();
+        const auto heardNow = heardWhenQuiet();
         ASSERT_EQ (countOf (heardNow, isSysex), 1u);
         const auto dump = *std::find_if (heardNow.begin(), heardNow.end(), isSysex);
         EXPECT_EQ (dump.size(), 149u);
@@ -217,7 +217,7 @@ TEST_F (AdvancedPanelTest, ADismissedValueListSendsNothing)
 
     ASSERT_EQ (menus.shown.size(), 1u);
     EXPECT_EQ (ScriptedMenus::itemsOf (menus.shown[0].menu).front().text, parameterText (0, 0));
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
 }
 
 TEST_F (AdvancedPanelTest, TakesTheEditorPanelsPlaceUnscaledAndCentredAndItsOkReturnsIt)
@@ -268,14 +268,14 @@ TEST_F (AdvancedPanelTest, DraggingTheAttackPeakMovesItsKnobTheHostAndTheSynth)
     mouse.press (peak);
     mouse.drag (peak.translated (30, 0));   // 1.5 pixels a step
     mouse.release();
-    settle (300);
+    ASSERT_TRUE (waitUntil ([this] { return host.hasClosedEveryGesture(); }));
 
     const auto expected = attack + 20;
     EXPECT_EQ (envelope.attack, (float) expected);
     EXPECT_EQ (control (filterAttack).value, expected);
     EXPECT_TRUE (host.has (filterAttackHostIndex, (float) expected / 255.0f));
 
-    const auto heardNow = heardAfterSettling();
+    const auto heardNow = heardWhenQuiet();
     EXPECT_GE (countOf (heardNow, isController), 1u);
     EXPECT_EQ (countOf (heardNow, isSysex), 0u);
     EXPECT_EQ (synth.getEditBuffer()[filterAttack] >> 8, expected) << "the synthesizer applied its controllers";

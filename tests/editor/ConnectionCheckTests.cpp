@@ -137,7 +137,7 @@ TEST_F (ConnectionCheckTest, EachCycleAsksOnEveryTickButItsLastAndTheBoxGivesUpO
 
     box.timerCallback();
     EXPECT_TRUE (box.notConnected);
-    ComponentDriver::pump (50);
+    rig.heardWhenQuiet();
     EXPECT_EQ (rig.synth.getNumRequests(), 6);
 }
 

@@ -93,7 +93,8 @@ TEST_F (EditorTest, EditsOnThePanelReachTheSynthAsControllersAndTheHostInOneGest
         SCOPED_TRACE (c.what);
         model().setProgramValue (c.valueIndex, c.startValue);
         hub().refreshProgramDisplay();
-        settle (300);
+        heardWhenQuiet();
+        ASSERT_TRUE (waitUntil ([this] { return ! host.hasOpenGesture(); }));
         synth.clearReceived();
         host.clear();
 
@@ -104,9 +105,9 @@ TEST_F (EditorTest, EditsOnThePanelReachTheSynthAsControllersAndTheHostInOneGest
         else
             ComponentDriver (edited).click ({ 5, 5 });
 
-        settle (400);
+        ASSERT_TRUE (waitUntil ([this] { return host.hasClosedEveryGesture(); }));
 
-        const auto heardNow = heardAfterSettling();
+        const auto heardNow = heardWhenQuiet();
         ASSERT_GE (heardNow.size(), c.lastHeard.size());
         EXPECT_TRUE (std::equal (c.lastHeard.begin(), c.lastHeard.end(), heardNow.end() - (long) c.lastHeard.size()));
         EXPECT_TRUE (std::none_of (heardNow.begin(), heardNow.end(), isSysex));
@@ -152,7 +153,7 @@ TEST_F (EditorTest, WhatTheHostsAudioThreadPostsReachesTheEditorWithoutWakingIt)
     // The hub wakes through its AsyncUpdater, a private base that only this cast reaches;
     // nothing runs the message loop between the audio thread's posts and the look at it.
     const auto& wakeUp = (const juce::AsyncUpdater&) hub();
-    settle();
+    ASSERT_TRUE (deliverPostedMessages());
     ASSERT_FALSE (wakeUp.isUpdatePending());
 
     juce::MidiBuffer fromHost;
@@ -278,7 +279,7 @@ TEST_F (EditorTest, ThePadsAxesReachTheHostAndTheSynthAndSpringBack)
     mouse.release();
     settle();
 
-    const auto controllers = withStatus (heardAfterSettling(), 0xb0);
+    const auto controllers = withStatus (heardWhenQuiet(), 0xb0);
     EXPECT_NE (std::find (controllers.begin(), controllers.end(), Bytes { 0xb0, 12, 127 }), controllers.end());
     EXPECT_NE (std::find (controllers.begin(), controllers.end(), Bytes { 0xb0, 13, 127 }), controllers.end());
     EXPECT_TRUE (host.has (52, 64.0f / 127.0f));
@@ -390,7 +391,7 @@ TEST_F (EditorTest, AReleaseTurnsOffExactlyTheNotesTheKeyboardTurnedOn)
         synth.clearReceived();
         ComponentDriver (pad).click (pointOfKey (pad, 16));
 
-        EXPECT_EQ (heardAfterSettling(), (std::vector<Bytes> { { 0x90, 64, 100 }, { 0x80, 64, 0 } }));
+        EXPECT_EQ (heardWhenQuiet(), (std::vector<Bytes> { { 0x90, 64, 100 }, { 0x80, 64, 0 } }));
         EXPECT_EQ (bytesOf (blockOutput (*processor)), (std::vector<Bytes> { { 0x90, 64, 100 }, { 0x80, 64, 0 } }));
         EXPECT_EQ (pad.keyVelocities[14], 0);
     }
@@ -430,7 +431,7 @@ TEST_F (EditorTest, ClosingTheEditorEndsTheNotesItsKeysHoldAndNoOthers)
     synth.clearReceived();
 
     editor.reset();
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
     EXPECT_TRUE (blockOutput (*processor).isEmpty());
 }
 
@@ -531,7 +532,7 @@ TEST_F (EditorTest, EachWheelValueReachesTheSynthOnceAndInOrder)
 
         std::vector<int> values;
 
-        for (const auto& m : withStatus (heardAfterSettling(), c.status))
+        for (const auto& m : withStatus (heardWhenQuiet(), c.status))
             values.push_back (c.status == 0xe0 ? pitchBendValue (m) : m[2]);
 
         ASSERT_GE (values.size(), 3u);
@@ -664,7 +665,7 @@ TEST_F (EditorTest, SendingTheEditBufferOrAStoredProgramSendsOneDump)
     synth.clearReceived();
     hub().sendProgram (true, 8, 5, program, true);
     hub().sendProgram (true, 2, 128, program, true);
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
 
     // Not stored: the values become the edit buffer and the display shows them.
     hub().sendProgram (false, -1, -1, program, true);
@@ -704,7 +705,7 @@ TEST_F (EditorTest, AnEditorDeletedWhileItsMenuIsOpenSendsNothing)
 
         EXPECT_EQ (editor, nullptr);
         EXPECT_EQ (model().keyboardVelocity, velocityBefore);
-        EXPECT_TRUE (heardAfterSettling().empty());
+        EXPECT_TRUE (heardWhenQuiet().empty());
         EXPECT_TRUE (host.calls().empty());
     }
 }

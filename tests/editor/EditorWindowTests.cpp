@@ -189,14 +189,6 @@ INSTANTIATE_TEST_SUITE_P (EditorWindow, RenameFieldTyping, ::testing::Values (
 //==============================================================================
 namespace
 {
-    /** Whether every message posted before the call was delivered, within the time limit. */
-    bool deliverPostedMessages()
-    {
-        const auto delivered = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
-        return waitUntil ([delivered] { return *delivered; });
-    }
-
     /** Opens the processor's editor as JUCE's VST 2 wrapper does for a host, as the
         processor's active editor, and shows it in a window of its own; returns once
         the window has handled what the X server said of it and the editor what its

@@ -79,7 +79,7 @@ protected:
     /** Lets everything the last action caused arrive, then forgets what was heard. */
     void forgetTraffic()
     {
-        settle (100);
+        heardWhenQuiet();
         synth.clearReceived();
         host.clear();
     }
@@ -111,7 +111,7 @@ TEST_F (LibrarianTest, WithUseLoadedDataARowClickSendsThatSlotAsTheEditBuffer)
 
     clickRowAndSettle (bankGrid(), 40);
 
-    const auto heardNow = heardAfterSettling (100);
+    const auto heardNow = heardWhenQuiet();
     const auto slot = model().getBank (bankD)->getProgram (40);
     ASSERT_EQ (heardNow.size(), 1u);
     EXPECT_EQ (heardNow[0], toBytes (SysexMessages::makeEditBufferDump (packProgram (slot), (juce::uint8) model().deviceId.load())));
@@ -259,7 +259,7 @@ TEST_F (LibrarianTest, ABankFileSavedFromCLoadsIntoE)
 
     EXPECT_EQ (model().getBank (bankE)->exportBankDumps(), model().getBank (bankC)->exportBankDumps());
     EXPECT_EQ (bankGrid().listedValue, bankE) << "the loaded bank is shown";
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
 }
 
 TEST_F (LibrarianTest, AFileThatIsNoBankFileLeavesTheBankAsItWas)
@@ -306,7 +306,7 @@ TEST_F (LibrarianTest, AFileThatIsNoBankFileLeavesTheBankAsItWas)
     }
 
     EXPECT_EQ (chooser.requests.size(), std::size (cases));
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
 }
 
 //==============================================================================
@@ -359,7 +359,7 @@ TEST_F (LibrarianTest, TheProgramMenuCopiesSavesLoadsAndInitialisesASlot)
     defaults.initialiseBank();
     EXPECT_EQ (bankDHolder.getProgram (9), defaults.getProgram (0));
     EXPECT_EQ (bankDHolder.getProgramName (9), "Preset      Default PROG");
-    EXPECT_TRUE (heardAfterSettling().empty()) << "saving, loading and initialising send nothing";
+    EXPECT_TRUE (heardWhenQuiet().empty()) << "saving, loading and initialising send nothing";
 
     // Copy slot 7; the paste item then names it.
     menus.choose (1);
@@ -432,7 +432,7 @@ TEST_F (LibrarianTest, AnEditorClosedWhileAMenuOrAFileDialogIsOpenChangesAndSend
         EXPECT_EQ (imagesOf (model()), before);
         EXPECT_EQ (model().getEditHolder().getEditProgram(), editBuffer);
         EXPECT_EQ (model().midiChannel, 1);
-        EXPECT_TRUE (heardAfterSettling().empty());
+        EXPECT_TRUE (heardWhenQuiet().empty());
         EXPECT_TRUE (host.calls().empty());
     }
 }
@@ -561,7 +561,7 @@ TEST_F (LibrarianTest, InitialisingBankCGivesItTheDefaultProgramEverywhere)
     EXPECT_EQ (model().getBank (bankC)->getBankImage(), defaults.getBankImage());
     EXPECT_EQ (model().getBank (bankC)->getProgramName (77), "Preset      Default PROG");
     EXPECT_EQ (bankGrid().listedValue, bankC);
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
 }
 
 TEST_F (LibrarianTest, PresetsDoesNothingWhileACategoryIsListed)
@@ -593,7 +593,7 @@ TEST_F (LibrarianTest, ACategoryFromTheGridChangesSlotAndGridAndSendsNothing)
 
     EXPECT_EQ (model().getBank (bankC)->getCategory (6), 5);
     EXPECT_EQ (bankGrid().bankCopies[bankC]->getCategory (6), 5);
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
 }
 
 TEST_F (LibrarianTest, ACategoryFromTheDisplayChangesOnlyTheEditBuffer)
@@ -610,7 +610,7 @@ TEST_F (LibrarianTest, ACategoryFromTheDisplayChangesOnlyTheEditBuffer)
     EXPECT_EQ (panel().lcd->category, 3);
     EXPECT_EQ (panel().lcd->categoryText, "Strings");
     EXPECT_EQ (imagesOf (model()), before) << "no stored program changes, A:001 least of all";
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
 }
 
 TEST_F (LibrarianTest, ADismissedCategoryMenuKeepsTheView)
@@ -696,8 +696,7 @@ TEST_F (LibrarianTest, TheWriteDialogWritesTheProgramTakenWhenItOpened)
 
     // The synthesizer changes program while the dialog is open.
     synth.send (juce::MidiMessage::programChange (1, 90));
-    settle (200);
-    ASSERT_EQ (model().currentProgram, 90);
+    ASSERT_TRUE (waitUntil ([this] { return model().currentProgram == 90; }));
     forgetTraffic();
 
     pressAndSettle (*dialog->okButton);
@@ -712,7 +711,7 @@ TEST_F (LibrarianTest, TheWriteDialogWritesTheProgramTakenWhenItOpened)
     EXPECT_EQ (bankGrid().firstRow, 50) << "the bank panel keeps its place";
     EXPECT_EQ (bankGrid().bankCopies[bankC]->getProgramName (5).trimEnd(), "Warm");
 
-    const auto heardNow = heardAfterSettling (100);
+    const auto heardNow = heardWhenQuiet();
     const auto dump = std::find_if (heardNow.begin(), heardNow.end(), [] (const Bytes& m) { return m.size() == 154; });
     ASSERT_NE (dump, heardNow.end());
     EXPECT_EQ (*dump, programDump (*model().getBank (bankC), 5));
@@ -826,7 +825,7 @@ TEST_F (LibrarianTest, CancelWritesNothing)
 
     EXPECT_EQ (hub().getWriteSnd(), nullptr);
     EXPECT_EQ (imagesOf (model()), before);
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
 }
 
 TEST_F (LibrarianTest, TheWriteDialogListsACategoryAndItsGridOpensNoMenu)
@@ -856,8 +855,7 @@ TEST_F (LibrarianTest, TheWriteDialogListsACategoryAndItsGridOpensNoMenu)
 TEST_F (LibrarianTest, ABankBeyondTheEightFromTheSynthesizerIndexesNoBank)
 {
     synth.send (juce::MidiMessage::controllerEvent (1, 32, 20));
-    settle (200);
-    ASSERT_GE (model().currentBank, MidiCntrState::numBanks);
+    ASSERT_TRUE (waitUntil ([this] { return model().currentBank >= MidiCntrState::numBanks; }));
 
     openBankPanel();
     EXPECT_EQ (bankGrid().listedValue, 0);

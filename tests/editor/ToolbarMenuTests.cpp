@@ -8,7 +8,7 @@ protected:
     ToolbarMenuTest()
     {
         folder.createDirectory();
-        settle();
+        heardWhenQuiet();
         synth.clearReceived();
     }
 
@@ -69,7 +69,7 @@ TEST_F (ToolbarMenuTest, CopyThenPasteSendsTheCopiedProgramAfterTheEditBufferCha
 
     choose (*bar().editButton, 2);
     EXPECT_EQ (ScriptedMenus::itemsOf (menus.shown.back().menu)[1].text, "Paste ");
-    EXPECT_TRUE (heardAfterSettling().empty()) << "nothing to paste yet";
+    EXPECT_TRUE (heardWhenQuiet().empty()) << "nothing to paste yet";
 
     choose (*bar().editButton, 1);
     EXPECT_EQ (ScriptedMenus::itemsOf (menus.shown.back().menu)[0].text, "Copy Program: " + editBuffer.getEditBufferName());
@@ -101,7 +101,7 @@ TEST_F (ToolbarMenuTest, FileSaveAndLoadRoundTrip)
     EXPECT_TRUE (chooser.requests[0].save);
     EXPECT_EQ (chooser.requests[0].initialFile.getFileName(), editBuffer.getEditBufferName().trim() + ".vop");
     EXPECT_EQ (toBytes (fileContent (file)), editBufferDump (editBuffer));
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
 
     editBuffer.setEditProgram (model().getBank (6)->getProgram (100));
     choose (*bar().fileButton, 1);
@@ -127,7 +127,7 @@ TEST_F (ToolbarMenuTest, ARefusedOrCancelledLoadChangesAndSendsNothing)
     }
 
     EXPECT_EQ (chooser.requests.size(), 2u);
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
 }
 
 TEST_F (ToolbarMenuTest, ACancelledSaveWritesNothingAndAFailedOneKeepsTheOldFileAndSaysSo)
@@ -191,7 +191,7 @@ TEST_F (ToolbarMenuTest, AnEditorClosedWhileAToolbarMenuIsOpenDoesNothingMore)
 
         EXPECT_EQ (editor, nullptr);
         EXPECT_TRUE (chooser.requests.empty());
-        EXPECT_TRUE (heardAfterSettling().empty());
+        EXPECT_TRUE (heardWhenQuiet().empty());
         editor = openEditorWithoutAbout (*processor);
     }
 }

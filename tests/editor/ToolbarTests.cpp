@@ -135,7 +135,7 @@ TEST_F (EditorTest, ReceiveAsksForTheEditBufferAndOnlyTheAnswerChangesTheStatus)
     synth.setFaults (silent);
 
     clickButton (*bar.recvButton);
-    EXPECT_EQ (heardAfterSettling (100), (std::vector<Bytes> { editBufferRequest() }));
+    EXPECT_EQ (heardWhenQuiet(), (std::vector<Bytes> { editBufferRequest() }));
     EXPECT_EQ (bar.getStatusText(), "") << "RECV shows no OFF-LINE of its own";
 
     synth.setFaults ({});
@@ -145,7 +145,8 @@ TEST_F (EditorTest, ReceiveAsksForTheEditBufferAndOnlyTheAnswerChangesTheStatus)
     // A request that marks the synthesizer unanswered shows OFF-LINE, which stays without an answer.
     synth.setFaults (silent);
     model().requestEditBuffer();
-    settle (100);
+    EXPECT_TRUE (waitUntil ([&] { return bar.getStatusText() == MainComp::offlineText; }));
+    heardWhenQuiet();
     EXPECT_EQ (bar.getStatusText(), MainComp::offlineText);
 }
 
@@ -240,6 +241,6 @@ TEST_F (EditorTest, AToolbarTickOrDragWithoutATransferSendsNothing)
 
     EXPECT_EQ (bar.commandCode, AppBar::dragged);
     EXPECT_EQ (juce::Point<int> (bar.dragX, bar.dragY), juce::Point<int> (660, 21));
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
     EXPECT_EQ (hub().getProgressBox(), nullptr);
 }

@@ -30,7 +30,7 @@ class TransferTest : public EditorTest
 protected:
     TransferTest()
     {
-        settle();
+        heardWhenQuiet();
         synth.clearReceived();
     }
 
@@ -80,7 +80,7 @@ TEST_F (TransferTest, ReceivingBankCAsksForEachProgramAfterTheLastAnswerAndRetur
         expected.push_back (programRequest (program));
 
     expected.insert (expected.end(), { controller (0, 0), controller (32, 0), programChange (17) });
-    EXPECT_EQ (heardAfterSettling(), expected);
+    EXPECT_EQ (heardWhenQuiet(), expected);
 
     EXPECT_EQ (programsOf (*model().getBank (2)), programsOf (synth, 2));
     EXPECT_TRUE (transferFlagsClear());
@@ -98,7 +98,7 @@ TEST_F (TransferTest, AReceiveThatIsNoLongerAnsweredWaitsForCancelAndKeepsWhatCa
 
     hub().startBankTransfer (TransferMode::receiveBank, 2);
     ASSERT_TRUE (waitUntil ([this] { return synth.getNumRequests() == 41; }));
-    settle (200);
+    heardWhenQuiet();   // the last answer came and was taken in: nothing can step the receive on
 
     ASSERT_NE (hub().getProgressBox(), nullptr) << "no time-out";
     EXPECT_EQ (hub().getProgressBox()->getText(), "C:40");
@@ -115,7 +115,7 @@ TEST_F (TransferTest, AReceiveThatIsNoLongerAnsweredWaitsForCancelAndKeepsWhatCa
     for (int slot = 0; slot < 128; ++slot)
         EXPECT_EQ (after[(size_t) slot], slot < 40 ? synths[(size_t) slot] : before[(size_t) slot]) << slot;
 
-    const auto restore = only (heardAfterSettling(), [] (const Bytes& m) { return ! isSysex (m); });
+    const auto restore = only (heardWhenQuiet(), [] (const Bytes& m) { return ! isSysex (m); });
     EXPECT_EQ (restore, (std::vector<Bytes> { controller (0, 0), controller (32, 2), controller (0, 0), controller (32, 0), programChange (0) }));
 }
 
@@ -132,7 +132,7 @@ TEST_F (TransferTest, AReceiveShowsEachProgramAsBankLetterAndNumber)
     for (const auto& c : cases)
     {
         model().postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::bankProgramStored, c.bank * 256 + c.program));
-        settle (10);
+        ASSERT_TRUE (deliverPostedMessages());
         ASSERT_NE (hub().getProgressBox(), nullptr);
         EXPECT_EQ (hub().getProgressBox()->getText(), c.text);
         EXPECT_EQ (hub().getProgressBox()->getValue(), c.program);
@@ -186,7 +186,7 @@ TEST_F (TransferTest, ABankSelectFromTheSynthMidTransmitChangesNothingSent)
     step (78);
     EXPECT_EQ (hub().getProgressBox(), nullptr);
 
-    const auto dumps = only (heardAfterSettling(), isSysex);
+    const auto dumps = only (heardWhenQuiet(), isSysex);
     ASSERT_EQ (dumps.size(), 128u);
 
     for (int program = 0; program < 128; ++program)
@@ -200,23 +200,22 @@ TEST_F (TransferTest, ATickDeliveredAfterCancelOrTheFinishSendsNothing)
     clickCancel();
     EXPECT_EQ (hub().getProgressBox(), nullptr);
     EXPECT_TRUE (transferFlagsClear());
-    heardAfterSettling();
+    heardWhenQuiet();
     synth.clearReceived();
 
     // A tick that was queued before the CANCEL arrives after it.
     hub().getAppBar().timerCallback();
-    settle();
     step();
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
 
     startTransmit (TransferMode::transmitBank, 0);
     step (128);
     ASSERT_EQ (hub().getProgressBox(), nullptr);
-    heardAfterSettling();
+    heardWhenQuiet();
     synth.clearReceived();
 
     step();
-    EXPECT_TRUE (heardAfterSettling().empty()) << "no repeated finish";
+    EXPECT_TRUE (heardWhenQuiet().empty()) << "no repeated finish";
 }
 
 TEST_F (TransferTest, WithTheOutputClosedATransmitSendsNothingAndEndsAfter128Ticks)
@@ -266,7 +265,7 @@ TEST_F (TransferTest, TheAutomationSendGivesTheHostEachValueOnceInOrderAndTheSyn
     // Release on, in the model and on its knob.
     model().setProgramValue (67, 1);
     hub().refreshProgramDisplay();
-    settle();
+    deliverPostedMessages();
     host.clear();
 
     hub().startAutomationSend();
@@ -278,13 +277,13 @@ TEST_F (TransferTest, TheAutomationSendGivesTheHostEachValueOnceInOrderAndTheSyn
     EXPECT_FALSE (hub().getProgressBox()->cancelButton->isVisible());
 
     step (155);
-    settle();
+    deliverPostedMessages();
     ASSERT_NE (hub().getProgressBox(), nullptr);
     EXPECT_EQ (hub().getProgressBox()->getValue(), 102);
     step();
     EXPECT_EQ (hub().getProgressBox(), nullptr) << "closed on the 157th tick";
     EXPECT_TRUE (transferFlagsClear());
-    settle();
+    deliverPostedMessages();
 
     std::vector<int> values;
 
@@ -297,7 +296,7 @@ TEST_F (TransferTest, TheAutomationSendGivesTheHostEachValueOnceInOrderAndTheSyn
     EXPECT_EQ (values, expected);
     EXPECT_TRUE (host.has (50, 1.0f)) << "value 67 carries the Release knob";
 
-    EXPECT_TRUE (heardAfterSettling (100).empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
 }
 
 //==============================================================================
@@ -317,7 +316,7 @@ TEST_F (TransferTest, WritingToC006StoresItThereInTheModelAndTheSynthOnly)
     const std::vector<Bytes> expected { controller (0, 0), controller (32, 2), programDump (*model().getBank (2), 5),
                                         controller (0, 0), controller (32, 0) };
     EXPECT_EQ (heard (expected.size()), expected);
-    EXPECT_EQ (heardAfterSettling(), expected) << "and no program change";
+    EXPECT_EQ (heardWhenQuiet(), expected) << "and no program change";
 
     EXPECT_EQ (synth.getProgram (2, 5), written);
     EXPECT_EQ (synth.getProgram (0, 5), synthA006);
@@ -454,10 +453,10 @@ TEST_F (TransferTest, ClosingTheEditorMidReceiveEndsTheReceiveAndKeepsWhatCame)
     model().postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::bankReceiveFinished, 0));
     editor = openEditorWithoutAbout (*processor);
     model().postPackedEvent (PackedMidiEvent::make (PackedMidiEvent::sysexReceived, 0));
-    settle (100);
+    ASSERT_TRUE (deliverPostedMessages());
 
     EXPECT_EQ (hub().getProgressBox(), nullptr);
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
     EXPECT_EQ (synth.getCurrentBank(), 0);
 }
 
@@ -492,7 +491,7 @@ TEST_F (TransferTest, EndingAReceiveMidStepSendsTheSynthBackOnlyAfterTheStepsReq
         if (editor == nullptr)
             editor = openEditorWithoutAbout (*processor);
 
-        settle();
+        heardWhenQuiet();
         model().currentBank = savedBank;
         model().currentProgram = savedProgram;
         const auto editBefore = model().getEditHolder().getEditProgram();
@@ -587,7 +586,7 @@ TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynth
         // The plug-in and the synthesizer agree on F:005 at the start.
         model().selectProgram (5, 4, true, false);
         ASSERT_TRUE (waitUntil ([this] { return synth.getCurrentBank() == 5 && synth.getCurrentProgram() == 4; }));
-        settle();
+        heardWhenQuiet();
         synth.clearReceived();
 
         c.startAndRun();
@@ -614,7 +613,7 @@ TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynth
 
         if (editor != nullptr)
         {
-            settle();
+            deliverPostedMessages();
             EXPECT_EQ (panel().lcd->bankAndProgramText, shown);
         }
 
@@ -684,7 +683,7 @@ TEST_F (TransferTest, TheProgramAReceiveCutShortWaitedForIsTakenInWhenTheSynthSe
         if (editor == nullptr)
             editor = openEditorWithoutAbout (*processor);
 
-        settle();
+        deliverPostedMessages();
         EXPECT_EQ (panel().lcd->bankAndProgramText, "A:041");
     }
 }
@@ -717,20 +716,20 @@ TEST_F (TransferTest, ClosingTheEditorMidTransmitOrAutomationSendEndsIt)
 
         model().currentBank = 0;
         model().currentProgram = 4;
-        settle();
+        heardWhenQuiet();
         synth.clearReceived();
         host.clear();
 
         c.start();
         step (c.ticks);
         ASSERT_NE (hub().getProgressBox(), nullptr);
-        const auto sentBeforeClosing = heardAfterSettling();
+        const auto sentBeforeClosing = heardWhenQuiet();
         const auto hostValuesBeforeClosing = host.count ('v');
 
         editor.reset();
         EXPECT_TRUE (transferFlagsClear());
 
-        const auto sent = heardAfterSettling (100);
+        const auto sent = heardWhenQuiet();
         ASSERT_GE (sent.size(), sentBeforeClosing.size());
         EXPECT_EQ (std::vector<Bytes> (sent.begin() + (long) sentBeforeClosing.size(), sent.end()), c.heardAtTheEnd);
         EXPECT_EQ (synth.getCurrentBank(), 0);

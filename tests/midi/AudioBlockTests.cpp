@@ -193,8 +193,7 @@ namespace
         {
             // With the counter running again everything is long due and goes out at once.
             devices.holdMillisecondCounter (std::numeric_limits<double>::quiet_NaN());
-            waitUntil ([this] { return ports().getNumMessagesWaiting() == 0; });
-            heardAfterSettling (60);
+            heardWhenQuiet();
             auto received = synth.getReceived();
             std::stable_sort (received.begin(), received.end(),
                               [] (const WireMessage& a, const WireMessage& b) { return a.dueMs < b.dueMs; });

@@ -94,7 +94,7 @@ TEST_F (BuildVariantTest, ALoopingTransportDrivesTheClockInTheInstrumentOnly)
 
     std::map<int, int> realtime;
 
-    for (const auto& message : rig->heardAfterSettling (300))
+    for (const auto& message : rig->heardWhenQuiet())
         if (message.front() >= 0xf0)
             ++realtime[message.front()];
 
@@ -123,7 +123,7 @@ TEST_F (BuildVariantTest, HostMidiReachesTheSynthesizerAndTheEditorInTheInstrume
 
     std::vector<Bytes> channelMessages;
 
-    for (const auto& message : rig->heardAfterSettling (100))
+    for (const auto& message : rig->heardWhenQuiet())
         if (message.front() >= 0x80 && message.front() < 0xf0)
             channelMessages.push_back (message);
 
@@ -189,7 +189,7 @@ TEST_F (BuildVariantTest, SoundControllersWaitForTheOutputDelayInTheInstrumentOn
     // The same pair again is not sent, in either build.
     rig->synth.clearReceived();
     turnKnob();
-    EXPECT_TRUE (rig->heardAfterSettling (controlBuild ? 100 : 700).empty());
+    EXPECT_TRUE (rig->heardWhenQuiet().empty());
 }
 
 TEST_F (BuildVariantTest, EverySampleRateKeepsItsIndexAndTheAudioPassesUntouched)

@@ -35,8 +35,6 @@ namespace
         std::map<juce::String, std::vector<WireMessage>> heard;
     };
 
-    void settle (int ms = 60)   { juce::Thread::sleep (ms); }
-
     /** The threads of this process that carry the name. */
     int threadsNamed (const juce::String& name)
     {
@@ -207,7 +205,7 @@ TEST (MidiPorts, PortChoiceByMenuIndex)
     EXPECT_EQ (model.portNames[1], "NONE");
     EXPECT_FALSE (ports.isOutputOpen());
     ports.sendController (1, 7, 3);
-    settle();
+    EXPECT_EQ (ports.getNumMessagesWaiting(), 0) << "not taken, so it can never reach a port";
     EXPECT_EQ (wires.count ("ob"), 2u);
 
     // A menu index past the list keeps the name and opens nothing.
@@ -344,7 +342,7 @@ TEST_F (LinkTest, TypedSendersBuildTheirBytesAndTestTheChannel)
         SCOPED_TRACE (c.what);
         synth.clearReceived();
         c.send (ports());
-        EXPECT_EQ (c.expected.empty() ? heardAfterSettling() : heard (1), c.expected.empty() ? std::vector<Bytes>() : std::vector<Bytes> { c.expected });
+        EXPECT_EQ (c.expected.empty() ? heardWhenQuiet() : heard (1), c.expected.empty() ? std::vector<Bytes>() : std::vector<Bytes> { c.expected });
     }
 }
 
@@ -375,7 +373,7 @@ TEST_F (LinkTest, RepeatedControllerBytesAreNotSentAgain)
         SCOPED_TRACE (c.what);
         synth.clearReceived();
         sendControllerBytes (ports(), c.channel, c.bytes);
-        EXPECT_EQ (heardAfterSettling (30).size(), c.sent ? c.bytes.size() / 2 : 0u);
+        EXPECT_EQ (heardWhenQuiet().size(), c.sent ? c.bytes.size() / 2 : 0u);
     }
 
     // A send while the output is closed is not remembered.
@@ -390,7 +388,7 @@ TEST_F (LinkTest, RepeatedControllerBytesAreNotSentAgain)
     model().selectOutputPort (1);
     synth.clearReceived();
     sendControllerBytes (ports(), 1, { 20, 1 });
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
 }
 
 TEST_F (LinkTest, SoundControllersWaitForTheOutputDelayAndPerformanceOnesDoNot)

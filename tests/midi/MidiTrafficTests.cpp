@@ -84,7 +84,7 @@ TEST_F (LinkTest, HostParameterChangesReachTheSynthAsExactBytes)
             processor->setParameter (index, value);
         }
 
-        EXPECT_EQ (c.expected.empty() ? heardAfterSettling() : heard (c.expected.size()), c.expected);
+        EXPECT_EQ (c.expected.empty() ? heardWhenQuiet() : heard (c.expected.size()), c.expected);
     }
 }
 
@@ -308,7 +308,7 @@ TEST_F (LinkTest, ABankSelectOfEightOrMoreSelectsAndStoresNothing)
     synth.send (juce::MidiMessage::controllerEvent (1, 32, 9));
     synth.send (juce::MidiMessage::programChange (1, 5));
     ASSERT_TRUE (waitUntil ([&] { return model().currentProgram == 5; }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);   // the host hears of both and sends them back
+    ASSERT_TRUE (deliverPostedMessages());   // the host hears of both and sends them back
 
     EXPECT_EQ (model().currentBank, 9);
     EXPECT_EQ (model().getEditHolder().getEditProgram(), editBefore);
@@ -369,7 +369,7 @@ TEST_F (LinkTest, BankReceiveStepsAtEachProgram)
         model().handleSysex (static_cast<const juce::uint8*> (dump.getData()), (int) dump.getSize());
 
         EXPECT_EQ (model().getBank (c.bank)->getProgram (c.program), program);
-        EXPECT_EQ (c.sent.empty() ? heardAfterSettling() : heard (c.sent.size()), c.sent);
+        EXPECT_EQ (c.sent.empty() ? heardWhenQuiet() : heard (c.sent.size()), c.sent);
         EXPECT_EQ (model().transferBank, c.bankAfter);
 
         std::vector<int> endKinds;
@@ -419,7 +419,7 @@ TEST_F (LinkTest, TheAnswerToTheLastRequestOfAnEndedReceiveIsStoredNowhere)
     EXPECT_EQ (model().takeEvents(), (juce::Array<juce::int32> { PackedMidiEvent::make (Kind::sysexReceived, 0),
                                                                  PackedMidiEvent::make (Kind::programDumpStored, 0),
                                                                  PackedMidiEvent::make (Kind::editBufferReloaded, 0) }));
-    EXPECT_EQ (heardAfterSettling().size(), 4u) << "no request after the end";
+    EXPECT_EQ (heardWhenQuiet().size(), 4u) << "no request after the end";
 }
 
 // After a receive has ended, a dump of the program it asked for last is taken for the
@@ -556,7 +556,7 @@ TEST_F (LinkTest, DumpsWithAProgramNumberAbove127AreIgnored)
         EXPECT_EQ (model().getEditHolder().getEditProgram(), editBefore);
     }
 
-    EXPECT_TRUE (heardAfterSettling().empty());
+    EXPECT_TRUE (heardWhenQuiet().empty());
 }
 
 //==============================================================================
@@ -648,7 +648,7 @@ TEST_F (LinkTest, TouchSurfaceControllersGoToTheirHostParameters)
             assignTouchX (c.controller);
 
         model().sendParameterToSynth (69, 45);
-        EXPECT_EQ (heardAfterSettling(), c.sent);
+        EXPECT_EQ (heardWhenQuiet(), c.sent);
     }
 
     // From the synthesizer, the assigned controller goes to host parameter 52.
@@ -730,7 +730,7 @@ TEST_F (LinkTest, KeyboardNotesGoToTheSynthAndTheHost)
         else
             model().sendKeyboardNoteOff (c.channel, c.note, true);
 
-        EXPECT_EQ (c.toSynth.empty() ? heardAfterSettling() : heard (c.toSynth.size()), c.toSynth);
+        EXPECT_EQ (c.toSynth.empty() ? heardWhenQuiet() : heard (c.toSynth.size()), c.toSynth);
 
         juce::MidiBuffer block, toSynth;
         model().processHostMidi (block, 512, toSynth);
@@ -826,7 +826,7 @@ TEST_F (LinkTest, TheAudioBlockForwardsHostMidiAndSendsTheClock)
         std::vector<Bytes> channelMessages;
         int clocks = 0;
 
-        for (const auto& m : heardAfterSettling (100))
+        for (const auto& m : heardWhenQuiet())
         {
             if (m.front() == 0xf8)
                 ++clocks;

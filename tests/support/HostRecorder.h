@@ -46,6 +46,12 @@ public:
         return false;
     }
 
+    /** True while a change gesture that began has not ended. */
+    bool hasOpenGesture() const   { return count ('b') > count ('e'); }
+
+    /** True once a change gesture ended and none is open. */
+    bool hasClosedEveryGesture() const   { return count ('e') > 0 && ! hasOpenGesture(); }
+
     void clear()
     {
         const juce::ScopedLock sl (lock);

@@ -60,10 +60,29 @@ struct Rig
         return result;
     }
 
-    /** Gives stray messages time to arrive, then returns all that was heard. */
-    std::vector<Bytes> heardAfterSettling (int settleMs = 60)
+    /** Returns all the synthesizer heard once nothing more is on its way to it: the
+        synthesizer has sent every answer and the plug-in has taken it in, the message
+        loop has delivered what was posted to it, and the plug-in's output has written
+        every message it holds, those waiting behind an output delay included. Rounds
+        repeat until one brings nothing new, since what one lets through may send more. */
+    std::vector<Bytes> heardWhenQuiet()
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
+        const auto isQuiet = [this]
+        {
+            return synth.hasSentEverything() && (processor == nullptr || ports().getNumMessagesWaiting() == 0);
+        };
+
+        for (int round = 0; round < 100; ++round)
+        {
+            const auto before = synth.getReceivedMessages().size();
+            EXPECT_TRUE (waitUntil (isQuiet)) << "the link never fell quiet";
+            EXPECT_TRUE (deliverPostedMessages());
+
+            if (isQuiet() && synth.getReceivedMessages().size() == before)
+                return heard (0);
+        }
+
+        ADD_FAILURE() << "the plug-in went on sending";
         return heard (0);
     }
 

@@ -1,7 +1,9 @@
 #include "SimulatedSynth.h"
 #include "codec/SysexMessages.h"
 
+#include <atomic>
 #include <list>
+#include <memory>
 #include <thread>
 
 namespace
@@ -61,6 +63,14 @@ bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
     }
 
     return true;
+}
+
+bool deliverPostedMessages (int timeoutMs)
+{
+    // The message queue is first in, first out: once this arrives, so has all before it.
+    auto delivered = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+    return waitUntil ([&delivered] { return delivered->load(); }, timeoutMs);
 }
 
 bool spinUntil (const std::function<bool()>& condition, int timeoutMs)
