@@ -3,6 +3,7 @@
 #include "ComponentDriver.h"
 #include "ImageLoader.h"
 #include "KorvexLookAndFeel.h"
+#include "Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,16 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override   { readings.push_back (read()); }
 
-    /** What was delivered since the last call, after letting messages through. */
-    std::vector<Reading> take (int pumpMs = 30)
+    /** What was delivered since the last call, once every message posted before it was. */
+    std::vector<Reading> take()
+    {
+        EXPECT_TRUE (deliverPostedMessages());
+        return std::exchange (readings, {});
+    }
+
+    /** What was delivered since the last call, after letting messages and timers through
+        for this long. */
+    std::vector<Reading> take (int pumpMs)
     {
         ComponentDriver::pump (pumpMs);
         return std::exchange (readings, {});

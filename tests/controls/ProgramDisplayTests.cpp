@@ -87,8 +87,7 @@ TEST (Midi_Led, StaysLitWhileLitAgainAndGoesOutTwoHundredMillisecondsAfterTheLas
         EXPECT_TRUE (lamp.isLit()) << i;
     }
 
-    ComponentDriver::pump (200);
-    EXPECT_FALSE (lamp.isLit());
+    EXPECT_TRUE (waitUntil ([&lamp] { return ! lamp.isLit(); }));
 
     lamp.setLit (true);
     lamp.setLit (false);

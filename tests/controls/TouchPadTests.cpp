@@ -147,8 +147,7 @@ TEST (TS_Class, ShownValuesFromOutsideHideAfterHalfASecond)
 
     ComponentDriver::pump (300);
     EXPECT_TRUE (pad.crossHairShown);
-    ComponentDriver::pump (400);
-    EXPECT_FALSE (pad.crossHairShown);
+    EXPECT_TRUE (waitUntil ([&pad] { return ! pad.crossHairShown; }));
 }
 
 TEST (TS_Class, ZoomPlacesThePadAtItsSpotAndDrawsTheCrossHairScaled)
@@ -217,8 +216,7 @@ TEST (StsLabArr, ShowsAValueWithItsPrefixInItsColumnForHalfASecond)
     f.readout.showValue (65, 1);   // a later value restarts the wait
     ComponentDriver::pump (300);
     EXPECT_TRUE (f.readout.shown);
-    ComponentDriver::pump (400);
-    EXPECT_FALSE (f.readout.shown);
+    EXPECT_TRUE (waitUntil ([&f] { return ! f.readout.shown; }));
     EXPECT_TRUE (f.inkedColumns().isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "ComponentDriver.h"
 #include "EditorPanel.h"
+#include "Waits.h"
 #include "model/ParameterText.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ TEST (EditorPanel, LoadsAProgramsValuesWithoutReportingAndRewritesEveryText)
     EXPECT_EQ (panel.controls[16]->value, 0);
     EXPECT_EQ (panel.fineTuneKnob->value, 0);
 
-    ComponentDriver::pump (30);
+    ASSERT_TRUE (deliverPostedMessages());
     EXPECT_EQ (listener.messages, 0);
 
     for (auto* control : panel.controls)
@@ -131,7 +132,7 @@ TEST (EditorPanel, TheFineTuneKnobIsShownButTakesNoInput)
     // Clicks, drags and the wheel over the knob reach the panel, which ignores them.
     panel.setVisible (true);
     EXPECT_EQ (panel.getComponentAt (knob.getBounds().getCentre()), &panel);
-    ComponentDriver::pump (30);
+    ASSERT_TRUE (deliverPostedMessages());
     EXPECT_EQ (listener.messages, 0);
     EXPECT_EQ (knob.valueText, "");
     knob.removeChangeListener (&listener);

@@ -125,21 +125,21 @@ TEST (WriteSnd, OpensOnItsTargetAndOnlyTheGridChangesTheSlot)
     EXPECT_EQ (d.grid.firstRow, 9);
 
     clickButton (*d.bankButtons[3]);
-    ComponentDriver::pump (30);
+    ASSERT_TRUE (deliverPostedMessages());
     EXPECT_EQ (d.grid.rowLabel (0), "D:001");
     EXPECT_EQ (d.lcd.bankAndProgramText, "A:010") << "a bank button only lists the bank";
 
     clickButton (*d.bankButtons[2]);
-    ComponentDriver::pump (30);
+    ASSERT_TRUE (deliverPostedMessages());
     ComponentDriver grid (d.grid);
     grid.press ({ 95, 5 * 36 + 10 }, ComponentDriver::Button::right);
     grid.release();
-    ComponentDriver::pump (30);
+    ASSERT_TRUE (deliverPostedMessages());
     EXPECT_EQ (d.lcd.bankAndProgramText, "C:006");
 
     // A double click on the bar reaches the dialog without a new selection.
     grid.doubleClick ({ 250, 10 });
-    ComponentDriver::pump (30);
+    ASSERT_TRUE (deliverPostedMessages());
     EXPECT_EQ (d.lcd.bankAndProgramText, "C:006");
 
     clickButton (*d.categoryButton);
@@ -150,7 +150,7 @@ TEST (WriteSnd, ADoubleClickBeforeAnySelectionKeepsTheTarget)
 {
     Dialog f;
     ComponentDriver (f.dialog.grid).doubleClick ({ 250, 10 });
-    ComponentDriver::pump (30);
+    ASSERT_TRUE (deliverPostedMessages());
     EXPECT_EQ (f.dialog.lcd.bankAndProgramText, "A:010");
 }
 
@@ -193,7 +193,7 @@ TEST (WriteSnd, TheRenameBoxShowsTheHalvesAndItsButtonsDecide)
     EXPECT_EQ (d.renameDialog->firstEditor.getText(), "A much longe");
 
     clickButton (*d.renameDialog->cancelButton);
-    ComponentDriver::pump (30);
+    ASSERT_TRUE (deliverPostedMessages());
     EXPECT_EQ (d.renameDialog, nullptr);
     EXPECT_FALSE (d.renameOpen);
     EXPECT_EQ (d.lcd.name, "Bright Lead Brass Stack") << "Cancel keeps the name";
@@ -202,7 +202,7 @@ TEST (WriteSnd, TheRenameBoxShowsTheHalvesAndItsButtonsDecide)
     d.renameDialog->firstEditor.setText ("Warm");
     d.renameDialog->secondEditor.setText ({});
     clickButton (*d.renameDialog->okButton);
-    ComponentDriver::pump (30);
+    ASSERT_TRUE (deliverPostedMessages());
     EXPECT_EQ (d.renameDialog, nullptr);
     EXPECT_EQ (d.lcd.name, "Warm                    ");
 }

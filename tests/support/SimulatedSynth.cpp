@@ -50,44 +50,6 @@ namespace
     }
 }
 
-bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-    }
-
-    return true;
-}
-
-bool deliverPostedMessages (int timeoutMs)
-{
-    // The message queue is first in, first out: once this arrives, so has all before it.
-    auto delivered = std::make_shared<std::atomic<bool>> (false);
-    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
-    return waitUntil ([&delivered] { return delivered->load(); }, timeoutMs);
-}
-
-bool spinUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-
-        std::this_thread::yield();
-    }
-
-    return true;
-}
-
 //==============================================================================
 class SimulatedSynth::OutThread final : public juce::Thread
 {

@@ -2,21 +2,7 @@
 
 #include "model/AutoBank.h"
 #include "VirtualMidiDevices.h"
-
-#include <functional>
-
-/** Waits until the condition holds, running the message loop meanwhile so that
-    asynchronous change messages are delivered. Message thread. */
-bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
-
-/** Runs the message loop until every message posted to it before the call has been
-    delivered, change messages and asynchronous updates among them; false if that took
-    longer than the time limit. Message thread. */
-bool deliverPostedMessages (int timeoutMs = 5000);
-
-/** Waits until the condition holds without running the message loop, so that the
-    caller acts the moment the MIDI threads have got that far. Any thread. */
-bool spinUntil (const std::function<bool()>& condition, int timeoutMs = 10000);
+#include "Waits.h"
 
 /** The synthesizer behind a pair of virtual ports: it hears what the plug-in writes
     to one output and talks back through one input, from a MIDI-out thread of its own.
