@@ -378,9 +378,7 @@ TEST_F (TransferTest, CancellingAReceiveAtAnyMomentStoresNoProgramOfAnotherBank)
 
             // The synthesizer is sent back to bank A; then whatever it still answers arrives.
             ASSERT_TRUE (waitUntil ([this] { return ! only (heard (0), isProgramChange).empty(); }));
-            ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
-
-            const auto traffic = heard (0);
+            const auto traffic = heardWhenQuiet();
             const auto restore = std::find (traffic.begin() + 2, traffic.end(), controller (32, 0));
             ASSERT_NE (restore, traffic.end());
             EXPECT_TRUE (std::none_of (restore, traffic.end(), isSysex)) << "a request after the synthesizer was sent back";
@@ -421,10 +419,10 @@ TEST_F (TransferTest, ClosingTheEditorMidReceiveEndsTheReceiveAndKeepsWhatCame)
 
     // The synthesizer returns to the bank it had and is asked for nothing more.
     ASSERT_TRUE (waitUntil ([this] { return ! only (heard (0), isProgramChange).empty(); }));
-    ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
-    const auto channelMessages = only (heard (0), [] (const Bytes& m) { return ! isSysex (m); });
+    const auto heardNow = heardWhenQuiet();
+    const auto channelMessages = only (heardNow, [] (const Bytes& m) { return ! isSysex (m); });
     EXPECT_EQ (channelMessages, (std::vector<Bytes> { controller (0, 0), controller (32, bankD), controller (0, 0), controller (32, 0), programChange (9) }));
-    EXPECT_TRUE (isProgramChange (heard (0).back())) << "no request after the synthesizer was sent back";
+    EXPECT_TRUE (isProgramChange (heardNow.back())) << "no request after the synthesizer was sent back";
     EXPECT_EQ (synth.getCurrentBank(), 0);
 
     const auto requests = synth.getNumRequests();
@@ -443,7 +441,7 @@ TEST_F (TransferTest, ClosingTheEditorMidReceiveEndsTheReceiveAndKeepsWhatCame)
     // A program dump the synthesizer sends later is a single program, not part of a receive.
     synth.sendProgramDump (40);
     ASSERT_TRUE (waitUntil ([this] { return model().currentProgram == 40; }));
-    ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+    heardWhenQuiet();
     EXPECT_EQ (model().getEditHolder().getEditProgram(), synth.getProgram (0, 40));
     EXPECT_EQ (synth.getNumRequests(), requests) << "no chain of requests";
 
@@ -521,9 +519,7 @@ TEST_F (TransferTest, EndingAReceiveMidStepSendsTheSynthBackOnlyAfterTheStepsReq
         // and whatever it answered has arrived.
         ASSERT_TRUE (waitUntil ([&] { return synth.getNumRequests() > requestsWhenHeld; }));
         ASSERT_TRUE (waitUntil ([this] { return ! only (heard (0), isProgramChange).empty(); }));
-        ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
-
-        const auto traffic = heard (0);
+        const auto traffic = heardWhenQuiet();
         const auto restore = std::find (traffic.begin(), traffic.end(), controller (32, savedBank));
         ASSERT_NE (restore, traffic.end());
         EXPECT_EQ (std::vector<Bytes> (restore, traffic.end()), (std::vector<Bytes> { controller (32, savedBank), programChange (savedProgram) }))

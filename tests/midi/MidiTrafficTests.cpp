@@ -516,9 +516,7 @@ TEST_F (LinkTest, EndingAReceiveWhileItsAnswersArriveStoresNoProgramOfAnotherBan
             ports().sendController (model().midiChannel, 32, 0);
 
             ASSERT_TRUE (waitUntil ([this] { return synth.getCurrentBank() == 0; }));
-            ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
-
-            const auto traffic = heard (0);
+            const auto traffic = heardWhenQuiet();
             const auto restore = std::find (traffic.begin() + 2, traffic.end(), Bytes { 0xb0, 32, 0 });
             ASSERT_NE (restore, traffic.end());
             EXPECT_EQ (std::distance (restore, traffic.end()), 1) << "a request after the synthesizer was sent back";
