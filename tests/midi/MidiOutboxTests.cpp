@@ -179,6 +179,9 @@ TEST (MidiOutbox, WhileItDropsAnEndingThatFitsIsStoredWithItsTime)
     rig.post ({ 0x90, 62, 100 }, rig.nowMs);
     rig.post ({ 0x80, 60, 0 }, rig.nowMs + 5.0);
 
+    // The counter reaches the note-off before the controller, whenever the thread takes it.
+    rig.devices.holdMillisecondCounter (rig.nowMs + 5.0);
+    ASSERT_TRUE (waitUntil ([&] { return rig.outbox.getNumWaiting() == 1; }));
     const auto written = rig.writeEverything();
     ASSERT_GE (written.size(), 3u);
     const auto& noteOff = written[written.size() - 2];
@@ -221,6 +224,9 @@ TEST (MidiOutbox, ASysexOfAnyLengthWaitsInItsPlaceAndIsWrittenWholeInPiecesOf256
         rig.post ({ 0xb0, 1, 2 }, rig.nowMs + 1.0);
         rig.post ({ 0xb0, 1, 0 }, rig.nowMs);   // due first
 
+        // Once the last one posted is written, the thread has taken every one before it:
+        // only then may the counter move on.
+        ASSERT_TRUE (waitUntil ([&] { return rig.getWritten().size() == 1; }));
         const auto written = rig.writeEverything();
         ASSERT_EQ (written.size(), c.pieces.size() + 3);
         EXPECT_EQ (toBytes (written[0].bytes), (Bytes { 0xb0, 1, 0 }));
