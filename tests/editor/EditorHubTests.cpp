@@ -467,48 +467,37 @@ TEST_F (EditorTest, ClosingTheEditorWithThePitchWheelBentSendsItBackToTheCentre)
 TEST_F (EditorTest, AKeyOrPitchWheelHeldWhenTheWindowLosesTheButtonIsLetGoAndHoveringLaterPlaysNothing)
 {
     editor->setVisible (true);
-    auto& pad = *keyboard().pianoPad;
-    auto& pitchWheel = *keyboard().pitchWheel;
 
-    struct Loss { const char* what; std::function<void()> leave, comeBack; };
+    // The component driver's pointer: one driver from the press to the release.
+    const auto pressed = std::make_shared<std::unique_ptr<ComponentDriver>>();
+    const MovePointer movePointer = [pressed] (juce::Component& control, juce::Point<int> position, bool buttonDown)
+    {
+        auto& driver = *pressed;
 
-    const Loss losses[] =
+        if (buttonDown && driver == nullptr)
+        {
+            driver = std::make_unique<ComponentDriver> (control);
+            driver->press (position);
+        }
+        else if (buttonDown)
+        {
+            driver->drag (position);
+        }
+        else if (driver != nullptr)
+        {
+            driver->release (position);
+            driver.reset();
+        }
+    };
+
+    const GestureLoss losses[] =
     {
         { "the button reported up", [this] { mouseButton.down = false; }, [] {} },
         { "the editor hidden", [this] { editor->setVisible (false); }, [this] { editor->setVisible (true); } },
     };
 
     for (const auto& loss : losses)
-    {
-        for (const auto& c : heldKeyboardGestures (keyboard()))
-        {
-            SCOPED_TRACE (std::string (c.what) + ", " + loss.what);
-            mouseButton.down = true;
-            synth.clearReceived();
-
-            ComponentDriver mouse (c.component);
-            mouse.press (c.press);
-            mouse.drag (c.drag);
-            ASSERT_EQ (heard (c.heardWhileHeld).size(), c.heardWhileHeld);
-            synth.clearReceived();
-
-            loss.leave();
-            EXPECT_EQ (heard (c.heardWhenLetGo.size()), c.heardWhenLetGo);
-            EXPECT_EQ (pitchWheel.value, 64.0f);
-
-            // Shown again, the window still takes the button for down: the pointer
-            // moving over the control drags it, until the window hears of a release.
-            loss.comeBack();
-            synth.clearReceived();
-            mouse.drag (c.hover);
-            mouse.release (c.hover);
-            settle();
-
-            mouseButton.down = true;
-            ComponentDriver (pad).click (pointOfKey (pad, 19));
-            EXPECT_EQ (heard (2), (std::vector<Bytes> { { 0x90, 67, 100 }, { 0x80, 67, 0 } })) << "only the next click plays";
-        }
-    }
+        expectHeldGesturesLetGo (loss, movePointer);
 }
 
 TEST_F (EditorTest, EachWheelValueReachesTheSynthOnceAndInOrder)

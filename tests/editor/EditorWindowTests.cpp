@@ -330,44 +330,18 @@ TEST_F (EditorTest, TheWindowPaintsWhatAMenuCoveredWhenItCloses)
 TEST_F (EditorTest, AKeyOrPitchWheelHeldWhenTheEditorLeavesTheScreenIsLetGoAndHoveringLaterPlaysNothing)
 {
     showInWindow (*editor, false);
-    auto& pad = *keyboard().pianoPad;
-    auto& pitchWheel = *keyboard().pitchWheel;
 
-    struct Loss { const char* what; std::function<void()> leave, comeBack; };
+    const MovePointer throughWindow = [this] (juce::Component& control, juce::Point<int> position, bool buttonDown)
+    {
+        pointerThroughWindow (*editor, control, position, buttonDown ? leftButton : juce::ModifierKeys());
+    };
 
-    const Loss losses[] =
+    const GestureLoss losses[] =
     {
         { "the window hidden", [this] { editor->setVisible (false); }, [this] { editor->setVisible (true); } },
         { "the editor taken from its window", [this] { editor->removeFromDesktop(); }, [this] { showInWindow (*editor, false); } },
     };
 
     for (const auto& loss : losses)
-    {
-        for (const auto& c : heldKeyboardGestures (keyboard()))
-        {
-            SCOPED_TRACE (std::string (c.what) + ", " + loss.what);
-            synth.clearReceived();
-
-            pointerThroughWindow (*editor, c.component, c.press, {});
-            pointerThroughWindow (*editor, c.component, c.press, leftButton);
-            pointerThroughWindow (*editor, c.component, c.drag, leftButton);
-            ASSERT_EQ (heard (c.heardWhileHeld).size(), c.heardWhileHeld);
-            synth.clearReceived();
-
-            loss.leave();
-            EXPECT_EQ (heard (c.heardWhenLetGo.size()), c.heardWhenLetGo);
-            EXPECT_EQ (pitchWheel.value, 64.0f);
-
-            // The window never heard the button's release: shown again, it reports the
-            // pointer moving over the control with the button down, until a release.
-            loss.comeBack();
-            synth.clearReceived();
-            pointerThroughWindow (*editor, c.component, c.hover, leftButton);
-            pointerThroughWindow (*editor, c.component, c.hover, {});
-            settle();
-
-            clickThroughWindow (*editor, pad, pointOfKey (pad, 19));
-            EXPECT_EQ (heard (2), (std::vector<Bytes> { { 0x90, 67, 100 }, { 0x80, 67, 0 } })) << "only the next click plays";
-        }
-    }
+        expectHeldGesturesLetGo (loss, throughWindow);
 }

@@ -101,6 +101,58 @@ protected:
     /** Lets change messages, model events and timers through. */
     static void settle (int milliseconds = 50)   { ComponentDriver::pump (milliseconds); }
 
+    /** A way the editor loses the release of a gesture held on it, and comes back. */
+    struct GestureLoss
+    {
+        const char* what;
+        std::function<void()> leave, comeBack;
+    };
+
+    /** Moves the pointer to a point of a control, the left button down or up, as the
+        mouse events reach the editor: the button going down presses, moving while it is
+        down drags, going up releases. */
+    using MovePointer = std::function<void (juce::Component&, juce::Point<int>, bool buttonDown)>;
+
+    /** Holds each keyboard gesture and lets the loss take it: the synthesizer hears the
+        gesture end. Come back, the editor still takes the button for down, so the pointer
+        moving over the control drags it until a release; that plays nothing, and the
+        next click on a key plays just that key. */
+    void expectHeldGesturesLetGo (const GestureLoss& loss, const MovePointer& movePointer)
+    {
+        auto& pad = *keyboard().pianoPad;
+        const auto key = pointOfKey (pad, 19);
+
+        for (const auto& c : heldKeyboardGestures (keyboard()))
+        {
+            SCOPED_TRACE (std::string (c.what) + ", " + loss.what);
+            mouseButton.down = true;
+            synth.clearReceived();
+
+            movePointer (c.component, c.press, false);
+            movePointer (c.component, c.press, true);
+            movePointer (c.component, c.drag, true);
+            ASSERT_EQ (heard (c.heardWhileHeld).size(), c.heardWhileHeld);
+            synth.clearReceived();
+
+            loss.leave();
+            EXPECT_EQ (heard (c.heardWhenLetGo.size()), c.heardWhenLetGo);
+            EXPECT_EQ (keyboard().pitchWheel->value, 64.0f);
+
+            loss.comeBack();
+            synth.clearReceived();
+            movePointer (c.component, c.hover, true);
+            movePointer (c.component, c.hover, false);
+            settle();
+
+            mouseButton.down = true;
+
+            for (const auto down : { false, true, false })
+                movePointer (pad, key, down);
+
+            EXPECT_EQ (heard (2), (std::vector<Bytes> { { 0x90, 67, 100 }, { 0x80, 67, 0 } })) << "only the next click plays";
+        }
+    }
+
     HostRecorder host { *processor };
     HeldGesture::ScopedButtonState mouseButton;   // the real button: down, unless a test lets go of it
     ScriptedMenus menus;
