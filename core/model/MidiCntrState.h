@@ -142,7 +142,8 @@ public:
         notes for the next block. On the Control path the host's MIDI is dropped unread. */
     void processHostMidi (juce::MidiBuffer& midi, int numSamples, juce::MidiBuffer& toSynth);
 
-    /** True when a host message goes on to the synthesizer; keeps the note state. Lock held. */
+    /** True when a host message goes on to the synthesizer: a SysEx message only whole,
+        F0 to F7 with data bytes between. Keeps the note state. Lock held. */
     bool filterHostMidi (const juce::MidiMessage& message);
 
     /** Mirrors one host message into the model and the event queue. Lock held. */

@@ -427,3 +427,29 @@ TEST (AudioBlockDelays, AForwardedNoteOffNeverOvertakesItsNoteOn)
         EXPECT_EQ (rig.heard (2), (std::vector<Bytes> { { 0x90, 60, 100 }, { 0x80, 60, 0 } }));
     }
 }
+
+//==============================================================================
+// The host's MIDI as a faulty host or track gives it, and the notes a host leaves sounding.
+
+TEST (AudioBlockHostMidi, ASysexMessageThatIsNotWholeIsNotForwardedAndWhatFollowsIsHeard)
+{
+    struct Case { const char* what; Bytes sysex; };
+
+    const Case cases[] =
+    {
+        { "without its end",             { 0xf0, 0x43, 0x10, 0x01 } },
+        { "with a note among its data",  { 0xf0, 0x43, 0x92, 62, 100, 0xf7 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        AudioBlockRig rig (44100.0, false);
+        rig.play ({ { 512, 0.0, false, {}, { { 0, c.sysex }, { 100, { 0x90, 60, 100 } } } },
+                    { 512, 0.0, false, {}, { { 0, { 0x80, 60, 0 } } } } });
+
+        // What the output was given, then what its port puts on the wire.
+        EXPECT_EQ (rig.describePerStep (delayAt44100And48000), (std::vector<juce::String> { "90.3c.64@100", "80.3c.00@0" }));
+        EXPECT_EQ (rig.heard (0), (std::vector<Bytes> { { 0x90, 60, 100 }, { 0x80, 60, 0 } }));
+    }
+}
