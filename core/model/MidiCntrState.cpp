@@ -464,8 +464,10 @@ void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, juc
         {
             const auto message = metadata.getMessage();
 
+            // A position outside the block, from a host's broken offset, would have the
+            // output hold every later block behind it, or play a note-off before its note-on.
             if (filterHostMidi (message))
-                addMasked (toSynth, message, metadata.samplePosition);
+                addMasked (toSynth, message, juce::jlimit (0, juce::jmax (0, numSamples - 1), metadata.samplePosition));
 
             postHostMidi (message);
         }

@@ -137,7 +137,8 @@ public:
     //==============================================================================
     // Host MIDI. Audio thread; takes the model's lock.
     /** Puts the host's MIDI that goes on to the synthesizer into toSynth, its data bytes
-        masked to 7 bits, mirrors all of it into the model, and replaces it by the notes
+        masked to 7 bits and its positions moved into the block where a host put them
+        outside, mirrors all of it into the model, and replaces it by the notes
         waiting for the host, spread over the block. A block of no samples keeps those
         notes for the next block. On the Control path the host's MIDI is dropped unread. */
     void processHostMidi (juce::MidiBuffer& midi, int numSamples, juce::MidiBuffer& toSynth);

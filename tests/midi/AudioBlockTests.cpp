@@ -453,3 +453,47 @@ TEST (AudioBlockHostMidi, ASysexMessageThatIsNotWholeIsNotForwardedAndWhatFollow
         EXPECT_EQ (rig.heard (0), (std::vector<Bytes> { { 0x90, 60, 100 }, { 0x80, 60, 0 } }));
     }
 }
+
+TEST (AudioBlockHostMidi, AnEventOutsideItsBlockGoesAtItsEdgeAndHoldsNothingBack)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<HostBlock> blocks;
+        std::vector<Bytes> heard;
+        std::vector<juce::String> perStep;
+    };
+
+    const Case cases[] =
+    {
+        { "a note hours past its block",
+          { { 512, 0.0, false, {}, { { 1 << 30, { 0x90, 60, 100 } } } },
+            { 512, 0.0, false, {}, { { 0, { 0x90, 62, 100 } } } },
+            { 512, 0.0, false, {}, { { 0, { 0x80, 62, 0 } }, { 10, { 0x80, 60, 0 } } } } },
+          { { 0x90, 60, 100 }, { 0x90, 62, 100 }, { 0x80, 62, 0 }, { 0x80, 60, 0 } },
+          { "90.3c.64@511", "90.3e.64@0", "80.3e.00@0 80.3c.00@10" } },
+        { "a note-off before its block",
+          { { 512, 0.0, false, {}, { { 500, { 0x90, 60, 100 } } } },
+            { 512, 0.0, false, {}, { { -1000, { 0x80, 60, 0 } } } } },
+          { { 0x90, 60, 100 }, { 0x80, 60, 0 } },
+          { "90.3c.64@500", "80.3c.00@0" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        AudioBlockRig rig (44100.0, false);
+        rig.play (c.blocks);
+
+        // On the running counter everything the blocks sent is due by now.
+        rig.devices.holdMillisecondCounter (std::numeric_limits<double>::quiet_NaN());
+        const auto heard = rig.heard (c.heard.size());
+        EXPECT_EQ (heard, c.heard);
+
+        // A message held back for hours would keep the output from ever falling quiet.
+        if (heard.size() == c.heard.size())
+        {
+            EXPECT_EQ (rig.describePerStep (delayAt44100And48000), c.perStep);
+        }
+    }
+}
