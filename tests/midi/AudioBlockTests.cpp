@@ -497,3 +497,23 @@ TEST (AudioBlockHostMidi, AnEventOutsideItsBlockGoesAtItsEdgeAndHoldsNothingBack
         }
     }
 }
+
+TEST (AudioBlockHostMidi, SuspendingEndsTheNotesTheHostLeftSoundingAndNoOthers)
+{
+    // At 192000 Hz the delay is 17 ms: the host's note-ons still wait behind it when the
+    // host suspends the plug-in.
+    AudioBlockRig rig (192000.0, false);
+    rig.step ([&] { rig.model().sendKeyboardNoteOn (1, 64, 90, true); });
+    rig.play ({ 512, 0.0, false, {}, { { 100, { 0x90, 60, 100 } }, { 200, { 0x91, 60, 100 } }, { 300, { 0x91, 60, 0 } },
+                                       { 400, { 0x92, 62, 100 } }, { 450, { 0x93, 64, 100 } }, { 460, { 0xb3, 123, 0 } } } });
+    rig.step ([&] { rig.processor->releaseResources(); });
+
+    // The key held on the on-screen keyboard is the player's, not the host's: it sounds on.
+    EXPECT_EQ (rig.describePerStep (17), (std::vector<juce::String> {
+        "90.40.5a@0 now",
+        "90.3c.64@100 91.3c.64@200 91.3c.00@300 92.3e.64@400 93.40.64@450 b3.7b.00@460",
+        "80.3c.00@0 82.3e.00@0" }));
+    EXPECT_EQ (rig.heard (0), (std::vector<Bytes> { { 0x90, 64, 90 }, { 0x90, 60, 100 }, { 0x91, 60, 100 }, { 0x91, 60, 0 },
+                                                     { 0x92, 62, 100 }, { 0x93, 64, 100 }, { 0xb3, 123, 0 },
+                                                     { 0x80, 60, 0 }, { 0x82, 62, 0 } }));
+}
