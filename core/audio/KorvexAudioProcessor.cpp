@@ -156,6 +156,9 @@ void KorvexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
 void KorvexAudioProcessor::releaseResources()
 {
     takeClockSetting();
+
+    // No block follows until the host resumes: nothing else would end the notes it left sounding.
+    model.getPorts().endAudioBlockNotes (model.getOutputDelayMs());
     model.clearNoteState();
 }
 

@@ -17,7 +17,7 @@
     last message of the blocks before is due, and takes no time, its messages all due
     then, so that none goes out before a message made earlier.
 
-    Audio thread only. */
+    One thread at a time: the audio thread, or the host's while it sends no block. */
 class AudioBlockTimeline final
 {
 public:

@@ -4,6 +4,7 @@ namespace
 {
     constexpr juce::uint8 sysexStart = 0xf0;
     constexpr juce::uint8 sysexEnd   = 0xf7;
+    constexpr juce::uint8 realTimeFirst = 0xf8;   // real-time messages may come inside a SysEx message
 
     /** JUCE's input, whose stop() does not wait for a callback already running:
         every message passes through here under a lock that stop() takes too. */
@@ -92,10 +93,23 @@ juce::MemoryBlock SysexPieceJoiner::add (const juce::uint8* data, int numBytes)
     if (data == nullptr || numBytes <= 0)
         return {};
 
-    if (data[0] == sysexStart)
+    const auto first = data[0];
+
+    if (first == sysexStart)
+    {
         pending.reset();
-    else if (pending.isEmpty())
+    }
+    else if (first >= 0x80 && first != sysexEnd)
+    {
+        if (first < realTimeFirst)
+            pending.reset();
+
         return { data, (size_t) numBytes };
+    }
+    else if (pending.isEmpty())
+    {
+        return {};
+    }
 
     pending.append (data, (size_t) numBytes);
 

@@ -10,8 +10,11 @@ class SysexPieceJoiner final
 public:
     /** Returns what to send now: the bytes themselves when they are not part of a
         SysEx message, or complete one by themselves; the whole message when they
-        end one; nothing while its pieces are still coming. A new F0 drops an
-        unfinished message. */
+        end one; nothing while its pieces are still coming. As on the wire, any status
+        byte but a real-time one ends a SysEx message: a write that starts with one
+        drops an unfinished message, and a real-time message goes out at once, leaving
+        it pending. Data bytes or an end byte with no message pending belong to one
+        that was dropped, and go nowhere. */
     juce::MemoryBlock add (const juce::uint8* data, int numBytes);
 
 private:

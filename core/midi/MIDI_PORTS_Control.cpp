@@ -256,8 +256,23 @@ void MIDI_PORTS_Control::sendAudioBlock (const juce::MidiBuffer& messages, int n
     const auto now = devices.getMillisecondCounterHiRes();
     const auto placement = audioTimeline.startBlock (now, delayMs, numSamples, sampleRate, lastPosition);
 
-    if (outputOpen)
-        outbox.post (messages, placement.startMs, placement.msPerSample, now);
+    if (! outputOpen)
+        return;
+
+    for (const auto metadata : messages)
+        audioBlockNotes.admit (metadata.data, metadata.numBytes);
+
+    outbox.post (messages, placement.startMs, placement.msPerSample, now);
+}
+
+void MIDI_PORTS_Control::endAudioBlockNotes (int delayMs)
+{
+    juce::MidiBuffer endings;
+    audioBlockNotes.leave ([&endings] (const SoundingNotes::Message& message) { endings.addEvent (message.data(), (int) message.size(), 0); });
+
+    // Placed like a block of no samples: after the last message of the blocks before.
+    if (! endings.isEmpty())
+        sendAudioBlock (endings, 0, delayMs, 0.0);
 }
 
 void MIDI_PORTS_Control::sendController (int channel, int controller, int value)

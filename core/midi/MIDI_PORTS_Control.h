@@ -76,11 +76,16 @@ public:
     // nothing while the output is closed. Channels are 1..16; 0 goes out on channel 1,
     // and a channel outside 0..16 drops the message.
 
-    /** Audio thread only: the messages of one audio block, each due at its sample
+    /** Audio thread: the messages of one audio block, each due at its sample
         position from the block's start on the output's timeline, which is when the
         block arrived plus delayMs. Call it for every block, with messages or without,
         so that the timeline knows each block's length. */
     void sendAudioBlock (const juce::MidiBuffer& messages, int numSamples, int delayMs, double sampleRate) noexcept;
+
+    /** The host's thread, while it sends no audio block (suspending the plug-in): a
+        note-off for every note the audio blocks started and did not end, due after
+        everything the blocks sent, so after its note-on even while that still waits. */
+    void endAudioBlockNotes (int delayMs);
 
     void sendController (int channel, int controller, int value);
     /** Program outside 0..127: dropped; the channel is not tested. */
@@ -132,7 +137,9 @@ private:
 
     juce::CriticalSection lock;
 
-    AudioBlockTimeline audioTimeline;   // audio thread
+    // The audio thread's, and the host's while it sends no block.
+    AudioBlockTimeline audioTimeline;
+    SoundingNotes audioBlockNotes;   // what the blocks sent to the output left sounding
     // Its thread runs while an output is open; it writes to that output.
     MidiOutbox outbox { devices };
 

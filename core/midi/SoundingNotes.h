@@ -9,8 +9,9 @@
     note-on went out with no ending since, and the channels whose sustain pedal is down.
     Leaving the output ends them all on it; the note-off that the sender still owes for
     each then finds the next output, which never heard that note start, and is held
-    from it until the note starts there. Fixed storage, allocates nothing; one thread
-    at a time: the writer of the output. */
+    from it until the note starts there. The link keeps one more, for what the host's
+    audio blocks left sounding. Fixed storage, allocates nothing; one thread at a time:
+    the writer of the output, or of the blocks. */
 class SoundingNotes final
 {
 public:

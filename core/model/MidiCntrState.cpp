@@ -3,6 +3,7 @@
 #include "files/SafeFileWrite.h"
 #include "files/SettingsFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -41,6 +42,18 @@ namespace
                 return false;
 
         return true;
+    }
+
+    /** F0, data bytes, F7. On the wire any other status byte ends a SysEx message, so
+        one without its end, or with a status byte among its data, would have the
+        synthesizer read what follows, of it or after it, as other messages. */
+    bool isWholeSysex (const juce::MidiMessage& message) noexcept
+    {
+        const auto* data = message.getRawData();
+        const auto size = message.getRawDataSize();
+
+        return size >= 2 && data[0] == 0xf0 && data[size - 1] == 0xf7
+            && std::all_of (data + 1, data + size - 1, [] (juce::uint8 byte) { return byte < 0x80; });
     }
 
     /** The message as the synthesizer may receive it: no stray status bytes among the data. */
@@ -451,8 +464,10 @@ void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, juc
         {
             const auto message = metadata.getMessage();
 
+            // A position outside the block, from a host's broken offset, would have the
+            // output hold every later block behind it, or play a note-off before its note-on.
             if (filterHostMidi (message))
-                addMasked (toSynth, message, metadata.samplePosition);
+                addMasked (toSynth, message, juce::jlimit (0, juce::jmax (0, numSamples - 1), metadata.samplePosition));
 
             postHostMidi (message);
         }
@@ -483,6 +498,10 @@ void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, juc
 
 bool MidiCntrState::filterHostMidi (const juce::MidiMessage& message)
 {
+    // Bytes that start or end a SysEx message go on only as a whole message.
+    if (message.isSysEx() || *message.getRawData() == 0xf7)
+        return isWholeSysex (message);
+
     if (message.isNoteOnOrOff())
     {
         if (hasSevenBitData (message))

@@ -67,6 +67,12 @@ TEST_F (HostMidiTest, FilterForwardsAndMirrorsEachKindOfMessage)
         { { 0xd0, 99 },             "d0.63@100",          {} },
         { { 0xa0, 60, 99 },         "a0.3c.63@100",       {} },
         { { 0xf0, 0x04, 0x01, 0xf7 }, "f0.04.01.f7@100",  {} },
+        // Only a whole SysEx message: on the wire any status byte but its end would end
+        // it, and what follows would be read as other messages.
+        { { 0xf0, 0x04, 0x01 },     "",                   {} },
+        { { 0xf0, 0x04, 0x90, 60, 100, 0xf7 }, "",        {} },
+        { { 0xf0, 0x04, 0xf8, 0x01, 0xf7 },    "",        {} },
+        { { 0xf7, 0x01, 0xf7 },     "",                   {} },
         // Data bytes with the top bit set: the synthesizer never sees a stray status
         // byte, and the model takes nothing from them.
         { { 0x90, 0x85, 0x40 },     "90.05.40@100",       {} },

@@ -427,3 +427,93 @@ TEST (AudioBlockDelays, AForwardedNoteOffNeverOvertakesItsNoteOn)
         EXPECT_EQ (rig.heard (2), (std::vector<Bytes> { { 0x90, 60, 100 }, { 0x80, 60, 0 } }));
     }
 }
+
+//==============================================================================
+// The host's MIDI as a faulty host or track gives it, and the notes a host leaves sounding.
+
+TEST (AudioBlockHostMidi, ASysexMessageThatIsNotWholeIsNotForwardedAndWhatFollowsIsHeard)
+{
+    struct Case { const char* what; Bytes sysex; };
+
+    const Case cases[] =
+    {
+        { "without its end",             { 0xf0, 0x43, 0x10, 0x01 } },
+        { "with a note among its data",  { 0xf0, 0x43, 0x92, 62, 100, 0xf7 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        AudioBlockRig rig (44100.0, false);
+        rig.play ({ { 512, 0.0, false, {}, { { 0, c.sysex }, { 100, { 0x90, 60, 100 } } } },
+                    { 512, 0.0, false, {}, { { 0, { 0x80, 60, 0 } } } } });
+
+        // What the output was given, then what its port puts on the wire.
+        EXPECT_EQ (rig.describePerStep (delayAt44100And48000), (std::vector<juce::String> { "90.3c.64@100", "80.3c.00@0" }));
+        EXPECT_EQ (rig.heard (0), (std::vector<Bytes> { { 0x90, 60, 100 }, { 0x80, 60, 0 } }));
+    }
+}
+
+TEST (AudioBlockHostMidi, AnEventOutsideItsBlockGoesAtItsEdgeAndHoldsNothingBack)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<HostBlock> blocks;
+        std::vector<Bytes> heard;
+        std::vector<juce::String> perStep;
+    };
+
+    const Case cases[] =
+    {
+        { "a note hours past its block",
+          { { 512, 0.0, false, {}, { { 1 << 30, { 0x90, 60, 100 } } } },
+            { 512, 0.0, false, {}, { { 0, { 0x90, 62, 100 } } } },
+            { 512, 0.0, false, {}, { { 0, { 0x80, 62, 0 } }, { 10, { 0x80, 60, 0 } } } } },
+          { { 0x90, 60, 100 }, { 0x90, 62, 100 }, { 0x80, 62, 0 }, { 0x80, 60, 0 } },
+          { "90.3c.64@511", "90.3e.64@0", "80.3e.00@0 80.3c.00@10" } },
+        { "a note-off before its block",
+          { { 512, 0.0, false, {}, { { 500, { 0x90, 60, 100 } } } },
+            { 512, 0.0, false, {}, { { -1000, { 0x80, 60, 0 } } } } },
+          { { 0x90, 60, 100 }, { 0x80, 60, 0 } },
+          { "90.3c.64@500", "80.3c.00@0" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        AudioBlockRig rig (44100.0, false);
+        rig.play (c.blocks);
+
+        // On the running counter everything the blocks sent is due by now.
+        rig.devices.holdMillisecondCounter (std::numeric_limits<double>::quiet_NaN());
+        const auto heard = rig.heard (c.heard.size());
+        EXPECT_EQ (heard, c.heard);
+
+        // A message held back for hours would keep the output from ever falling quiet.
+        if (heard.size() == c.heard.size())
+        {
+            EXPECT_EQ (rig.describePerStep (delayAt44100And48000), c.perStep);
+        }
+    }
+}
+
+TEST (AudioBlockHostMidi, SuspendingEndsTheNotesTheHostLeftSoundingAndNoOthers)
+{
+    // At 192000 Hz the delay is 17 ms: the host's note-ons still wait behind it when the
+    // host suspends the plug-in.
+    AudioBlockRig rig (192000.0, false);
+    rig.step ([&] { rig.model().sendKeyboardNoteOn (1, 64, 90, true); });
+    rig.play ({ 512, 0.0, false, {}, { { 100, { 0x90, 60, 100 } }, { 200, { 0x91, 60, 100 } }, { 300, { 0x91, 60, 0 } },
+                                       { 400, { 0x92, 62, 100 } }, { 450, { 0x93, 64, 100 } }, { 460, { 0xb3, 123, 0 } } } });
+    rig.step ([&] { rig.processor->releaseResources(); });
+
+    // The key held on the on-screen keyboard is the player's, not the host's: it sounds on.
+    EXPECT_EQ (rig.describePerStep (17), (std::vector<juce::String> {
+        "90.40.5a@0 now",
+        "90.3c.64@100 91.3c.64@200 91.3c.00@300 92.3e.64@400 93.40.64@450 b3.7b.00@460",
+        "80.3c.00@0 82.3e.00@0" }));
+    EXPECT_EQ (rig.heard (0), (std::vector<Bytes> { { 0x90, 64, 90 }, { 0x90, 60, 100 }, { 0x91, 60, 100 }, { 0x91, 60, 0 },
+                                                     { 0x92, 62, 100 }, { 0x93, 64, 100 }, { 0xb3, 123, 0 },
+                                                     { 0x80, 60, 0 }, { 0x82, 62, 0 } }));
+}

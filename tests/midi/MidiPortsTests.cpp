@@ -533,6 +533,14 @@ TEST (SysexPieceJoiner, PiecesBecomeOneMessage)
         { "three pieces",                  { { 0xf0, 1, 2 }, { 3, 4 }, { 5, 0xf7 } },       { {}, {}, { 0xf0, 1, 2, 3, 4, 5, 0xf7 } } },
         { "a new start drops the old one", { { 0xf0, 1 }, { 0xf0, 2 }, { 0xf7 } },          { {}, {}, { 0xf0, 2, 0xf7 } } },
         { "then a short message again",    { { 0xf0, 1 }, { 0xf7 }, { 0x90, 1, 2 } },       { {}, { 0xf0, 1, 0xf7 }, { 0x90, 1, 2 } } },
+        // Any status byte but a real-time one ends a SysEx message on the wire.
+        { "a message ends an unfinished one",
+          { { 0xf0, 1, 2 }, { 0x90, 60, 100 }, { 0x80, 60, 0 }, { 0xf0, 3, 0xf7 } },
+          { {}, { 0x90, 60, 100 }, { 0x80, 60, 0 }, { 0xf0, 3, 0xf7 } } },
+        { "the rest of a dropped one goes nowhere",
+          { { 0xf0, 1 }, { 0xb0, 7, 1 }, { 2, 0xf7 }, { 0xf7 } },           { {}, { 0xb0, 7, 1 }, {}, {} } },
+        { "real-time messages pass inside",
+          { { 0xf0, 1 }, { 0xf8 }, { 2 }, { 0xfe }, { 0xf7 } },            { {}, { 0xf8 }, {}, { 0xfe }, { 0xf0, 1, 2, 0xf7 } } },
     };
 
     for (const auto& c : cases)

@@ -1,5 +1,6 @@
 #include "SimulatedSynth.h"
 #include "codec/SysexMessages.h"
+#include "midi/JuceMidiDeviceLayer.h"
 
 #include <atomic>
 #include <list>
@@ -173,26 +174,15 @@ std::vector<juce::MemoryBlock> SimulatedSynth::getReceivedMessages() const
 {
     const juce::ScopedLock sl (lock);
     std::vector<juce::MemoryBlock> messages;
-    juce::MemoryBlock joined;
+    SysexPieceJoiner joiner;
 
-    // A piece that starts a SysEx message without ending it is followed by the rest.
+    // As the system's output port joins what it is given before it puts it on the wire.
     for (const auto& m : received)
     {
-        const auto endsSysex = m.bytes[m.bytes.getSize() - 1] == (char) 0xf7;
+        auto message = joiner.add (static_cast<const juce::uint8*> (m.bytes.getData()), (int) m.bytes.getSize());
 
-        if (joined.isEmpty() && (m.bytes[0] != (char) 0xf0 || endsSysex))
-        {
-            messages.push_back (m.bytes);
-            continue;
-        }
-
-        joined.append (m.bytes.getData(), m.bytes.getSize());
-
-        if (endsSysex)
-        {
-            messages.push_back (joined);
-            joined.reset();
-        }
+        if (! message.isEmpty())
+            messages.push_back (std::move (message));
     }
 
     return messages;

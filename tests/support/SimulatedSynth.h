@@ -43,7 +43,8 @@ public:
 
     std::vector<WireMessage> getReceived() const;
     void clearReceived();
-    /** The bytes of every message heard, the pieces of a long SysEx message joined. */
+    /** The messages the system's output port would put on the wire for what it heard:
+        the pieces of a long SysEx message joined. */
     std::vector<juce::MemoryBlock> getReceivedMessages() const;
 
     //==============================================================================
