@@ -1,4 +1,5 @@
 #include "HeldGesture.h"
+#include "NativeWindow.h"
 
 namespace
 {
@@ -8,6 +9,12 @@ namespace
     {
         const auto* peer = c.getPeer();
         return peer != nullptr ? peer->getUniqueID() : 0;
+    }
+
+    bool windowCanBeSeen (const juce::Component& c)
+    {
+        auto* peer = c.getPeer();
+        return peer == nullptr || NativeWindow::isViewable (*peer);
     }
 }
 
@@ -54,8 +61,9 @@ bool HeldGesture::isMouseButtonDown()
 //==============================================================================
 void HeldGesture::timerCallback()
 {
-    // A window that goes away tells its components nothing.
-    if (! isMouseButtonDown() || windowOf (control) != window)
+    // A window that goes away tells its components nothing, nor does one whose host
+    // hides its own window around it.
+    if (! isMouseButtonDown() || windowOf (control) != window || ! windowCanBeSeen (control))
         releaseNow();
 }
 

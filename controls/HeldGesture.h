@@ -11,10 +11,12 @@
     the button for down, would turn the next hovering into drags.
 
     While a gesture is held a short timer asks whether the real button is still
-    down and whether the control is still in the window it was pressed in, and
-    the control and its parents are watched. When the button is up, or one of
-    them is shown or hidden or moved to another parent, or the window goes, the
-    gesture ends through the owner's release, which does what its mouse-up does.
+    down, whether the control is still in the window it was pressed in and
+    whether the window system can still show that window (a host may hide its
+    own window around it), and the control and its parents are watched. When the
+    button is up, or one of them is shown or hidden or moved to another parent,
+    or the window goes or cannot be seen, the gesture ends through the owner's
+    release, which does what its mouse-up does.
     The owner then ignores the drags and the mouse-up of the ended gesture: only
     a mouse-down starts another. Nothing runs while no gesture is held.
     Message thread only. */

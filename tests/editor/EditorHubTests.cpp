@@ -455,12 +455,12 @@ TEST_F (EditorTest, ClosingTheEditorWithThePitchWheelBentSendsItBackToTheCentre)
         ComponentDriver mouse (*keyboard().pitchWheel);
         mouse.press ({ 10, 60 });
         mouse.drag ({ 10, 40 });
-        ASSERT_EQ (heard (1), (std::vector<Bytes> { { 0xe0, 0, 84 } }));
+        ASSERT_EQ (heardWhenQuiet(), (std::vector<Bytes> { { 0xe0, 0, 84 } }));
         synth.clearReceived();
 
         c.beforeClosing();
         editor.reset();
-        EXPECT_EQ (heard (1), (std::vector<Bytes> { { 0xe0, 0, 64 } }));
+        EXPECT_EQ (heardWhenQuiet(), (std::vector<Bytes> { { 0xe0, 0, 64 } }));
     }
 }
 

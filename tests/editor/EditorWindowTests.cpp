@@ -39,14 +39,6 @@ namespace
         return count;
     }
 
-    /** Counts its ticks, which come after those of every timer due before them. */
-    struct TickCounter final : public juce::Timer
-    {
-        void timerCallback() override   { ++ticks; }
-
-        int ticks = 0;
-    };
-
     // How often a tooltip window looks at what lies under the pointer.
     constexpr int tooltipLookIntervalMs = 123;
 }
@@ -78,9 +70,7 @@ TEST (EditorWindow, ShowsEachTooltipOnce)
 
     // Each tooltip window noticed the pointer within one look of the first, so within
     // two more looks any other would show the tip too.
-    TickCounter looks;
-    looks.startTimer (tooltipLookIntervalMs);
-    ASSERT_TRUE (waitUntil ([&looks] { return looks.ticks >= 3; }));
+    ASSERT_TRUE (waitForTimerTicks (tooltipLookIntervalMs, 3));
     EXPECT_EQ (visibleTooltipWindows(), 1);
 }
 
@@ -92,6 +82,10 @@ namespace
     void pointerThroughWindow (juce::Component& editor, juce::Component& target, juce::Point<int> position,
                                juce::ModifierKeys buttons)
     {
+        // As the window's handlers of the X server's button events do: until it hears a
+        // button go up, the window takes it for down, and ignores the pointer leaving it.
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons()
+                                                                                   .withFlags (buttons.getRawFlags());
         editor.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
                                             editor.getLocalPoint (&target, position).toFloat(), buttons,
                                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
@@ -327,14 +321,40 @@ TEST_F (EditorTest, TheWindowPaintsWhatAMenuCoveredWhenItCloses)
 }
 
 //==============================================================================
+namespace
+{
+    /** The pointer of the held-gesture routine, as the editor's window reports it. */
+    auto throughWindowOf (juce::Component& editor)
+    {
+        return [&editor] (juce::Component& control, juce::Point<int> position, bool buttonDown)
+        {
+            pointerThroughWindow (editor, control, position, buttonDown ? leftButton : juce::ModifierKeys());
+        };
+    }
+
+    /** The editor inside a plain window of the test's own, as a host gives it one when
+        it opens the editor: the editor's window a child of the host's. */
+    struct EditorInHostWindow final
+    {
+        EditorInHostWindow (XServerSession& server, juce::Component& editorToHold)
+            : editor (editorToHold), hostWindow (server.openWindow (editor.getWidth(), editor.getHeight()))
+        {
+            editor.setTopLeftPosition (0, 0);
+            editor.addToDesktop (0, reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (hostWindow)));
+            editor.setVisible (true);
+        }
+
+        // Before the host's window, and the editor's inside it, go with the session.
+        ~EditorInHostWindow()   { editor.removeFromDesktop(); }
+
+        juce::Component& editor;
+        const unsigned long hostWindow;
+    };
+}
+
 TEST_F (EditorTest, AKeyOrPitchWheelHeldWhenTheEditorLeavesTheScreenIsLetGoAndHoveringLaterPlaysNothing)
 {
     showInWindow (*editor, false);
-
-    const MovePointer throughWindow = [this] (juce::Component& control, juce::Point<int> position, bool buttonDown)
-    {
-        pointerThroughWindow (*editor, control, position, buttonDown ? leftButton : juce::ModifierKeys());
-    };
 
     const GestureLoss losses[] =
     {
@@ -343,5 +363,22 @@ TEST_F (EditorTest, AKeyOrPitchWheelHeldWhenTheEditorLeavesTheScreenIsLetGoAndHo
     };
 
     for (const auto& loss : losses)
-        expectHeldGesturesLetGo (loss, throughWindow);
+        expectHeldGesturesLetGo (loss, throughWindowOf (*editor));
+}
+
+TEST_F (EditorTest, AKeyOrPitchWheelHeldWhenTheHostHidesItsWindowIsLetGoAndHoveringLaterPlaysNothing)
+{
+    XServerSession server;
+    ASSERT_TRUE (server.isOpen());
+    EditorInHostWindow inHost (server, *editor);
+
+    // The editor's own window stays mapped inside the host's: JUCE hears nothing of it.
+    const GestureLoss hostHidesItsWindow
+    {
+        "the host's window hidden",
+        [&] { server.setMapped (inHost.hostWindow, false); },
+        [&] { server.setMapped (inHost.hostWindow, true); }
+    };
+
+    expectHeldGesturesLetGo (hostHidesItsWindow, throughWindowOf (*editor));
 }

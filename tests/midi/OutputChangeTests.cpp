@@ -85,6 +85,22 @@ namespace
 
         return strays;
     }
+
+    /** The note-ons and note-offs heard for one note of one channel (1 to 16), in order. */
+    std::vector<Bytes> messagesOfNote (const std::vector<WireMessage>& heard, int channel, int note)
+    {
+        std::vector<Bytes> messages;
+
+        for (const auto& m : heard)
+        {
+            const auto bytes = toBytes (m.bytes);
+
+            if (bytes.size() == 3 && (bytes[0] & 0xe0) == 0x80 && (bytes[0] & 0x0f) == channel - 1 && bytes[1] == note)
+                messages.push_back (bytes);
+        }
+
+        return messages;
+    }
 }
 
 TEST (OutputChange, ThePortLeftHearsTheEndOfEveryNoteItHeardStartAndTheNextHearsNoneOfTheirEndings)
@@ -119,11 +135,15 @@ TEST (OutputChange, ThePortLeftHearsTheEndOfEveryNoteItHeardStartAndTheNextHears
         rig.play (juce::MidiMessage::noteOn (2, 67, (juce::uint8) 90));
         ASSERT_TRUE (rig.allWritten());
 
+        // A note-off of its own velocity, told apart from the one that leaving the port
+        // writes for a note still sounding.
+        constexpr juce::uint8 waitingNoteOffVelocity = 33;
+
         if (c.noteOffWaiting)
         {
             // The counter stands still: the note-off waits until the port is left.
             rig.devices.holdMillisecondCounter (preciseNowMs());
-            rig.play (juce::MidiMessage::noteOff (1, 60));
+            rig.play (juce::MidiMessage::noteOff (1, 60, waitingNoteOffVelocity));
             ASSERT_EQ (rig.ports().getNumMessagesWaiting(), 1);
         }
 
@@ -139,6 +159,11 @@ TEST (OutputChange, ThePortLeftHearsTheEndOfEveryNoteItHeardStartAndTheNextHears
         const auto heard = rig.synth.getReceived();
         EXPECT_EQ (notesLeftSounding (heard).joinIntoString (" "), "");
         EXPECT_EQ (noteOffsOfNotesNeverStarted (heard).joinIntoString (" "), "");
+
+        // The note ends once: where a note-off waited, by that very note-off, neither lost
+        // nor doubled by an ending of the port's; else by the ending leaving the port writes.
+        const auto endingVelocity = c.noteOffWaiting ? (int) waitingNoteOffVelocity : 0;
+        EXPECT_EQ (messagesOfNote (heard, 1, 60), (std::vector<Bytes> { { 0x90, 60, 100 }, { 0x80, 60, endingVelocity } }));
         EXPECT_EQ (rig.devices.getNumOpenOutputs(), c.leave == Leave::chooseAnother ? 2 : 0);
 
         if (c.leave != Leave::chooseAnother)

@@ -9,6 +9,7 @@
 #include "MainComp.h"
 #include "ScriptedChooser.h"
 #include "ScriptedMenus.h"
+#include "Waits.h"
 
 /** Opens the editor as the host does, through createEditor(), and starts it as
     the host's window showing it would: with the start-up About box that the first
@@ -114,11 +115,14 @@ protected:
     using MovePointer = std::function<void (juce::Component&, juce::Point<int>, bool buttonDown)>;
 
     /** Holds each keyboard gesture and lets the loss take it: the synthesizer hears the
-        gesture end. Come back, the editor still takes the button for down, so the pointer
-        moving over the control drags it until a release; that plays nothing, and the
-        next click on a key plays just that key. */
+        gesture end at once, within a few of the held gesture's polls, and only once. Come
+        back, the editor still takes the button for down, so the pointer moving over the
+        control drags it until a release; that plays nothing, and the next click on a key
+        plays just that key. */
     void expectHeldGesturesLetGo (const GestureLoss& loss, const MovePointer& movePointer)
     {
+        constexpr int letGoWithinMs = 200;
+
         auto& pad = *keyboard().pianoPad;
         const auto key = pointOfKey (pad, 19);
 
@@ -131,25 +135,29 @@ protected:
             movePointer (c.component, c.press, false);
             movePointer (c.component, c.press, true);
             movePointer (c.component, c.drag, true);
-            ASSERT_EQ (heard (c.heardWhileHeld).size(), c.heardWhileHeld);
+
+            // Polled while the editor shows, the gesture stays held.
+            ASSERT_TRUE (waitForTimerTicks (HeldGesture::pollIntervalMs, 2));
+            ASSERT_EQ (heardWhenQuiet().size(), c.heardWhileHeld);
             synth.clearReceived();
 
             loss.leave();
-            EXPECT_EQ (heard (c.heardWhenLetGo.size()), c.heardWhenLetGo);
+            EXPECT_EQ (heard (c.heardWhenLetGo.size(), letGoWithinMs), c.heardWhenLetGo) << "not let go at once";
+            EXPECT_EQ (heardWhenQuiet(), c.heardWhenLetGo);
             EXPECT_EQ (keyboard().pitchWheel->value, 64.0f);
 
             loss.comeBack();
             synth.clearReceived();
             movePointer (c.component, c.hover, true);
             movePointer (c.component, c.hover, false);
-            settle();
+            EXPECT_EQ (heardWhenQuiet(), std::vector<Bytes>()) << "hovering played";
 
             mouseButton.down = true;
 
             for (const auto down : { false, true, false })
                 movePointer (pad, key, down);
 
-            EXPECT_EQ (heard (2), (std::vector<Bytes> { { 0x90, 67, 100 }, { 0x80, 67, 0 } })) << "only the next click plays";
+            EXPECT_EQ (heardWhenQuiet(), (std::vector<Bytes> { { 0x90, 67, 100 }, { 0x80, 67, 0 } })) << "only the next click plays";
         }
     }
 

@@ -29,6 +29,20 @@ bool deliverPostedMessages (int timeoutMs)
     return waitUntil ([&delivered] { return delivered->load(); }, timeoutMs);
 }
 
+bool waitForTimerTicks (int intervalMs, int ticks, int timeoutMs)
+{
+    struct TickCounter final : public juce::Timer
+    {
+        void timerCallback() override   { ++count; }
+
+        int count = 0;
+    };
+
+    TickCounter counter;
+    counter.startTimer (intervalMs);
+    return waitUntil ([&counter, ticks] { return counter.count >= ticks; }, timeoutMs);
+}
+
 bool spinUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;

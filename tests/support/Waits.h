@@ -14,6 +14,11 @@ bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
     longer than the time limit. Message thread. */
 bool deliverPostedMessages (int timeoutMs = 5000);
 
+/** Runs the message loop until a timer started now with this interval has ticked this
+    often: every timer due before a tick has run before it, as JUCE calls the timers in
+    the order they fall due. Message thread. */
+bool waitForTimerTicks (int intervalMs, int ticks, int timeoutMs = 5000);
+
 /** Waits until the condition holds without running the message loop, so that the
     caller acts the moment the MIDI threads have got that far. Any thread. */
 bool spinUntil (const std::function<bool()>& condition, int timeoutMs = 10000);

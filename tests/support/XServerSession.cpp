@@ -100,3 +100,26 @@ void XServerSession::typeLetter (char letter)
 
     XSync (d, False);
 }
+
+unsigned long XServerSession::openWindow (int width, int height)
+{
+    auto* d = asDisplay (display);
+    const auto screen = DefaultScreen (d);
+    const auto window = XCreateSimpleWindow (d, RootWindow (d, screen), 0, 0, (unsigned int) width, (unsigned int) height, 0,
+                                             BlackPixel (d, screen), BlackPixel (d, screen));
+    setMapped (window, true);
+    return window;
+}
+
+void XServerSession::setMapped (unsigned long window, bool mapped)
+{
+    auto* d = asDisplay (display);
+
+    // With no window manager to redirect it, the server maps the window as it handles the request.
+    if (mapped)
+        XMapWindow (d, window);
+    else
+        XUnmapWindow (d, window);
+
+    XSync (d, False);
+}

@@ -36,6 +36,14 @@ public:
         are: to the window holding the input focus. */
     void typeLetter (char letter);
 
+    /** A plain window on the screen, mapped, such as a host opens a plug-in's editor
+        in; it goes when the session closes, with every window inside it. */
+    unsigned long openWindow (int width, int height);
+
+    /** Maps or unmaps a window, as a host shows or hides its own: the windows inside
+        it stay mapped, and are seen again only with it. */
+    void setMapped (unsigned long window, bool mapped);
+
 private:
     void* display = nullptr;
 
