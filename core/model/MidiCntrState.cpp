@@ -123,8 +123,6 @@ MidiCntrState::~MidiCntrState()
 
 void MidiCntrState::initialise()
 {
-    eventQueue.reserve (maxQueuedEvents);
-    takenEvents.reserve (maxQueuedEvents);
     buildHostParameterTables();
     const auto settingsFromDefaults = readSettings();
 
@@ -332,12 +330,12 @@ bool MidiCntrState::saveBankStoreIfBehind()
 //==============================================================================
 void MidiCntrState::postPackedEvent (juce::int32 word)
 {
-    const juce::ScopedLock sl (lock);
+    const AudioThreadCriticalSection::ScopedLockType sl (lock);
 
-    if (eventQueue.size() >= (size_t) maxQueuedEvents)
+    if (eventQueue.items().size() >= (size_t) maxQueuedEvents)
         dropStaleEvents();
 
-    eventQueue.push_back (word);
+    eventQueue.items().push_back (word);
 
     for (int i = listeners.size(); --i >= 0;)
         listeners.getUnchecked (i)->midiCntrStateChanged (*this);
@@ -348,8 +346,9 @@ void MidiCntrState::dropStaleEvents()
     // While no editor drains the queue, the host-MIDI mirror words go first; only
     // when they are not enough do the oldest other words go, never a transfer's.
     // One pass each and no shrinking: this runs on the audio thread too.
-    const auto begin = eventQueue.begin();
-    auto end = std::remove_if (begin, eventQueue.end(), PackedMidiEvent::isHostMidi);
+    auto& queued = eventQueue.items();
+    const auto begin = queued.begin();
+    auto end = std::remove_if (begin, queued.end(), PackedMidiEvent::isHostMidi);
 
     if (end - begin >= maxQueuedEvents * 3 / 4)
     {
@@ -365,7 +364,7 @@ void MidiCntrState::dropStaleEvents()
         });
     }
 
-    eventQueue.erase (end, eventQueue.end());
+    queued.erase (end, queued.end());
 }
 
 void MidiCntrState::postHostController (int channel, int controller, int value)
@@ -385,51 +384,35 @@ bool MidiCntrState::isMessageOrMidiInputThread() const noexcept
     return juce::MessageManager::existsAndIsCurrentThread() || juce::Thread::getCurrentThreadId() == midiInputThread.load();
 }
 
-juce::Array<juce::int32> MidiCntrState::takeEvents()
-{
-    const juce::ScopedLock readerLock (takeLock);
-
-    // The queue changes places with the empty spare, reserved alike, so the posters
-    // never wait for the copy, nor the audio thread for an allocation.
-    {
-        const juce::ScopedLock sl (lock);
-        std::swap (eventQueue, takenEvents);
-    }
-
-    juce::Array<juce::int32> events (takenEvents.data(), (int) takenEvents.size());
-    takenEvents.clear();
-    return events;
-}
-
 void MidiCntrState::addListener (MidiCntrStateListener* listener)
 {
-    const juce::ScopedLock sl (lock);
+    const AudioThreadCriticalSection::ScopedLockType sl (lock);
     listeners.addIfNotAlreadyThere (listener);
 }
 
 void MidiCntrState::removeListener (MidiCntrStateListener* listener)
 {
-    const juce::ScopedLock sl (lock);
+    const AudioThreadCriticalSection::ScopedLockType sl (lock);
     listeners.removeFirstMatchingValue (listener);
 }
 
 //==============================================================================
 void MidiCntrState::clearNoteState()
 {
-    const juce::ScopedLock sl (lock);
+    const AudioThreadCriticalSection::ScopedLockType sl (lock);
     noteState.fill (0);
     pendingHostMidi.clear();
 }
 
 int MidiCntrState::getNoteState (int note) const
 {
-    const juce::ScopedLock sl (lock);
+    const AudioThreadCriticalSection::ScopedLockType sl (lock);
     return juce::isPositiveAndBelow (note, (int) noteState.size()) ? noteState[(size_t) note] : 0;
 }
 
 void MidiCntrState::queueNoteForHost (const juce::MidiMessage& message, juce::int64 stampMs)
 {
-    const juce::ScopedLock sl (lock);
+    const AudioThreadCriticalSection::ScopedLockType sl (lock);
     pendingHostMidi.add (message, stampMs);
 }
 
@@ -442,7 +425,7 @@ void MidiCntrState::queueNoteForHost (const juce::MidiMessage& message)
 void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, juce::MidiBuffer& toSynth)
 {
     {
-        const juce::ScopedLock sl (lock);
+        const AudioThreadCriticalSection::ScopedLockType sl (lock);
 
         if (midiPath == MidiPath::control)
             midi.clear();

@@ -2,12 +2,14 @@
 
 #include "files/CoalescingWriter.h"
 #include "files/SafeFileWrite.h"
+#include "midi/AudioThreadLock.h"
 #include "midi/DelayTable.h"
 #include "midi/HostNoteQueue.h"
 #include "midi/MIDI_PORTS_Control.h"
 #include "model/AutoBank.h"
 #include "model/HandlerComp.h"
 #include "model/PackedMidiEvent.h"
+#include "model/ReservedQueue.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -61,10 +63,10 @@ namespace TransferMode
     Threads: the message thread (construction, destruction, editor, timers), the
     host's parameter and audio threads and the MIDI-input thread all enter it.
     Scalars are atomics, programs live in AutoBanks that lock themselves, and the
-    model's recursive lock guards the event queue, the listeners, the note state,
-    the pending host MIDI and the HandlerComp queue. The settings list has a lock
-    of its own, held across each write of the settings file, and so have a bank
-    receive's steps and the end of a transfer.
+    model's recursive lock, which the audio thread takes, guards the event queue,
+    the listeners, the note state, the pending host MIDI and the HandlerComp queue.
+    The settings list has a lock of its own, held across each write of the settings
+    file, and so have a bank receive's steps and the end of a transfer.
 
     Start-up reads the settings file and the bank store from the data folder and
     opens the MIDI ports named in the port-names file. A change to banks A to G is
@@ -111,7 +113,7 @@ public:
     void postHostNoteOff (int channel, int note);
     /** Copies and empties the event queue; the reader works on the copy. The model's
         lock is held only to swap the queue with a spare, the copy is made outside it. */
-    juce::Array<juce::int32> takeEvents();
+    juce::Array<juce::int32> takeEvents()   { return eventQueue.take(); }
     void addListener (MidiCntrStateListener* listener);
     void removeListener (MidiCntrStateListener* listener);
 
@@ -251,7 +253,7 @@ public:
     AutoBank* getBank (int bank) const noexcept;
     AutoBank& getEditHolder() const noexcept   { return *editHolder; }
     HandlerComp& getHandlerComp() const noexcept { return *handlerComp; }
-    juce::CriticalSection& getLock() noexcept  { return lock; }
+    AudioThreadCriticalSection& getLock() noexcept  { return lock; }
 
     static constexpr int numBanks = 8;
 
@@ -327,7 +329,7 @@ private:
     /** Another message from the synthesizer: a dump of the program asked for last is its own. MIDI-input thread. */
     void forgetAwaitedProgram();
 
-    juce::CriticalSection lock;
+    AudioThreadCriticalSection lock;
 
     // Makes a bank receive's step (store an answer, ask for the next) and the end of
     // the transfer exclusive, so that no request follows the end.
@@ -339,11 +341,7 @@ private:
     juce::StringArray settings;
     juce::String settingsOnDisk;        // the text last read or written; guarded by settingsLock
     juce::String defaultSettingsText;   // the list start-up made from the defaults, if it did; guarded likewise
-    std::vector<juce::int32> eventQueue;   // reserved once: the audio thread posts too
-    // The queue as last taken, reserved like it; the two change places under the lock.
-    // Guarded by takeLock, which only readers take, so that the copy is made outside the lock.
-    std::vector<juce::int32> takenEvents;
-    juce::CriticalSection takeLock;
+    ReservedQueue<juce::int32> eventQueue { lock, maxQueuedEvents };   // the audio thread posts too
     juce::Array<MidiCntrStateListener*> listeners;
     std::array<juce::uint8, 128> noteState {};
     HostNoteQueue pendingHostMidi;        // guarded by the lock
