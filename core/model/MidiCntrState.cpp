@@ -330,12 +330,24 @@ bool MidiCntrState::saveBankStoreIfBehind()
 //==============================================================================
 void MidiCntrState::postPackedEvent (juce::int32 word)
 {
-    const AudioThreadCriticalSection::ScopedLockType sl (lock);
+    {
+        const AudioThreadCriticalSection::ScopedLockType sl (lock);
 
-    if (eventQueue.items().size() >= (size_t) maxQueuedEvents)
-        dropStaleEvents();
+        if (eventQueue.items().size() >= (size_t) maxQueuedEvents)
+            dropStaleEvents();
 
-    eventQueue.items().push_back (word);
+        eventQueue.items().push_back (word);
+    }
+
+    // Waking the message thread allocates and makes a system call: the audio thread
+    // must not, nor wait for another thread doing it under a lock it takes.
+    if (AudioThreadLocks::heldByThisThread > 0 || ! isMessageOrMidiInputThread())
+    {
+        quietPosts = true;
+        return;
+    }
+
+    const juce::ScopedLock sl (listenerLock);
 
     for (int i = listeners.size(); --i >= 0;)
         listeners.getUnchecked (i)->midiCntrStateChanged (*this);
@@ -386,13 +398,13 @@ bool MidiCntrState::isMessageOrMidiInputThread() const noexcept
 
 void MidiCntrState::addListener (MidiCntrStateListener* listener)
 {
-    const AudioThreadCriticalSection::ScopedLockType sl (lock);
+    const juce::ScopedLock sl (listenerLock);
     listeners.addIfNotAlreadyThere (listener);
 }
 
 void MidiCntrState::removeListener (MidiCntrStateListener* listener)
 {
-    const AudioThreadCriticalSection::ScopedLockType sl (lock);
+    const juce::ScopedLock sl (listenerLock);
     listeners.removeFirstMatchingValue (listener);
 }
 

@@ -19,10 +19,13 @@
 
 class MidiCntrState;
 
-/** Told about every event word the model posts, on the posting thread and with the
-    model's lock held: implementations only wake the message thread, and only from a
-    thread where that is allowed (MidiCntrState::isMessageOrMidiInputThread()); any
-    other may be the host's audio thread, which must not allocate or post a message. */
+/** Told of the event words that the message thread and the MIDI-input thread post, on
+    the posting thread, once the word is queued and while no lock that the host's audio
+    thread takes is held: implementations only wake the message thread, which drains the
+    queue. What any other thread posts (the host's audio thread among them, which must
+    not allocate or post a message) tells no listener: the reader finds it through
+    MidiCntrState::takeQuietPosts(). Told under the listeners' lock, so a listener is
+    told nothing once removeListener() has returned. */
 class MidiCntrStateListener
 {
 public:
@@ -64,9 +67,9 @@ namespace TransferMode
     host's parameter and audio threads and the MIDI-input thread all enter it.
     Scalars are atomics, programs live in AutoBanks that lock themselves, and the
     model's recursive lock, which the audio thread takes, guards the event queue,
-    the listeners, the note state, the pending host MIDI and the HandlerComp queue.
-    The settings list has a lock of its own, held across each write of the settings
-    file, and so have a bank receive's steps and the end of a transfer.
+    the note state, the pending host MIDI and the HandlerComp queue. The listeners
+    have a lock of their own, and so has the settings list, held across each write
+    of the settings file, and a bank receive's steps and the end of a transfer.
 
     Start-up reads the settings file and the bank store from the data folder and
     opens the MIDI ports named in the port-names file. A change to banks A to G is
@@ -108,20 +111,20 @@ public:
 
     //==============================================================================
     // Events. Any thread; take the model's lock.
+    /** Queues the word, then tells the listeners, or leaves it to be found through
+        takeQuietPosts() (see MidiCntrStateListener). */
     void postPackedEvent (juce::int32 word);
     void postHostController (int channel, int controller, int value);
     void postHostNoteOff (int channel, int note);
     /** Copies and empties the event queue; the reader works on the copy. The model's
         lock is held only to swap the queue with a spare, the copy is made outside it. */
     juce::Array<juce::int32> takeEvents()   { return eventQueue.take(); }
+    /** Any thread, without locking or allocating: true once after words were posted that
+        told no listener; the reader then drains the queue. */
+    bool takeQuietPosts() noexcept   { return quietPosts.exchange (false); }
+    /** Any thread; take the listeners' lock, and so wait for a listener being told. */
     void addListener (MidiCntrStateListener* listener);
     void removeListener (MidiCntrStateListener* listener);
-
-    /** Any thread, without locking or allocating: true on the message thread and the
-        thread that delivers MIDI from the synthesizer, which are never the host's audio
-        thread. Every other thread that posts (the host's audio and parameter threads)
-        may be it. */
-    bool isMessageOrMidiInputThread() const noexcept;
 
     static constexpr int maxQueuedEvents = 65536;
 
@@ -319,6 +322,11 @@ private:
     bool saveBankStoreIfBehind();
     void buildHostParameterTables();
     void dropStaleEvents();   // lock held
+    /** Any thread, without locking or allocating: true on the message thread and the
+        thread that delivers MIDI from the synthesizer, which are never the host's audio
+        thread. Every other thread that posts (the host's audio and parameter threads)
+        may be it. */
+    bool isMessageOrMidiInputThread() const noexcept;
     void sendEditBufferDump();
     void openSavedPorts();
     void readPortNames();
@@ -342,7 +350,11 @@ private:
     juce::String settingsOnDisk;        // the text last read or written; guarded by settingsLock
     juce::String defaultSettingsText;   // the list start-up made from the defaults, if it did; guarded likewise
     ReservedQueue<juce::int32> eventQueue { lock, maxQueuedEvents };   // the audio thread posts too
-    juce::Array<MidiCntrStateListener*> listeners;
+    // Held while the listeners are told; never taken by the audio thread, so that it
+    // never waits for a listener waking the message thread.
+    juce::CriticalSection listenerLock;
+    juce::Array<MidiCntrStateListener*> listeners;   // guarded by listenerLock
+    std::atomic<bool> quietPosts { false };
     std::array<juce::uint8, 128> noteState {};
     HostNoteQueue pendingHostMidi;        // guarded by the lock
     HostNoteQueue blockNotes;             // audio thread
