@@ -71,8 +71,7 @@ public:
 
     //==============================================================================
     // Model events (MainCompIntake.cpp)
-    /** Any thread, with the model's lock held: wakes the message thread, or from a
-        thread that may be the host's audio thread, leaves the events to the timer. */
+    /** The message or MIDI-input thread: wakes the message thread. */
     void midiCntrStateChanged (MidiCntrState&) override;
 
     /** How often the timer drains what a thread that may not wake the hub posted. */
@@ -150,7 +149,6 @@ private:
 
     //==============================================================================
     MidiCntrState& model;
-    std::atomic<bool> quietEventsWaiting { false };   // posted where the hub could not be woken
 
     std::unique_ptr<EditorPanel> editorPanel;
     std::unique_ptr<FileMan> fileMan;

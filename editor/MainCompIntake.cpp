@@ -37,19 +37,14 @@ namespace
     }
 }
 
-void MainComp::midiCntrStateChanged (MidiCntrState& poster)
+void MainComp::midiCntrStateChanged (MidiCntrState&)
 {
-    // Waking the message thread allocates and makes a system call, which the host's
-    // audio thread must not do: what it may have posted waits for the timer.
-    if (poster.isMessageOrMidiInputThread())
-        triggerAsyncUpdate();
-    else
-        quietEventsWaiting = true;
+    triggerAsyncUpdate();
 }
 
 void MainComp::timerCallback()
 {
-    if (quietEventsWaiting.exchange (false))
+    if (model.takeQuietPosts())
         handleAsyncUpdate();
 }
 

@@ -96,7 +96,7 @@ namespace
 struct KorvexAudioProcessor::ClockSource
 {
     MidiClockGenerator generator;
-    juce::CriticalSection lock;
+    AudioThreadCriticalSection lock;
 };
 
 KorvexAudioProcessor::KorvexAudioProcessor (MidiDeviceLayer& deviceLayer)
@@ -167,7 +167,7 @@ void KorvexAudioProcessor::takeClockSetting()
     if (clock == nullptr)
         return;
 
-    const juce::ScopedLock sl (clock->lock);
+    const AudioThreadCriticalSection::ScopedLockType sl (clock->lock);
     clock->generator.enabled = model.clockOutput;
 }
 
@@ -196,7 +196,7 @@ void KorvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         auto* host = getPlayHead();
         const auto hostPosition = host != nullptr ? host->getPosition() : juce::nullopt;
         const auto position = hostPosition.orFallback (juce::AudioPlayHead::PositionInfo {});
-        const juce::ScopedLock sl (clock->lock);
+        const AudioThreadCriticalSection::ScopedLockType sl (clock->lock);
         auto& generator = clock->generator;
 
         if (model.getPorts().takeClockResendRequest())

@@ -33,7 +33,7 @@ MIDI_PORTS_Control::~MIDI_PORTS_Control()
     DeviceList released;
 
     {
-        const juce::ScopedLock sl (lock);
+        const AudioThreadCriticalSection::ScopedLockType sl (lock);
         outputOpen = false;
         released.swapWith (outputDevices);
     }
@@ -89,7 +89,7 @@ void MIDI_PORTS_Control::updateDeviceList (bool isInput)
     {
         // The selection keeps naming the same device, so no sender can reach an
         // entry it did not choose; a device that went away closes the selection.
-        const juce::ScopedLock sl (lock);
+        const AudioThreadCriticalSection::ScopedLockType sl (lock);
         auto& selected = isInput ? selectedInput : selectedOutput;
         const auto* selectedEntry = kept[selected].get();
         kept.swapWith (rebuilt);
@@ -149,7 +149,7 @@ void MIDI_PORTS_Control::openDevice (bool isInput, int index, juce::MidiInputCal
     std::shared_ptr<MidiOutputPort> replaced;
 
     {
-        const juce::ScopedLock sl (lock);
+        const AudioThreadCriticalSection::ScopedLockType sl (lock);
         selectedOutput = -1;
         outputOpen = false;
 
@@ -208,7 +208,7 @@ void MIDI_PORTS_Control::closeDevice (bool isInput, int index)
     bool wasSelected = false;
 
     {
-        const juce::ScopedLock sl (lock);
+        const AudioThreadCriticalSection::ScopedLockType sl (lock);
         closed = std::move (entry->outDevice);
         wasSelected = closed != nullptr && index == selectedOutput;
 
@@ -343,7 +343,7 @@ void MIDI_PORTS_Control::sendControllerBytes (int channel, const juce::uint8* by
 
     // Posted under the lock, so that two threads' controllers reach the synthesizer in
     // the order in which they changed the memory.
-    const juce::ScopedLock sl (lock);
+    const AudioThreadCriticalSection::ScopedLockType sl (lock);
 
     if (! outputOpen || std::equal (sent.begin(), sent.begin() + count, lastControllerBytes.begin()))
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/AudioBlockTimeline.h"
+#include "midi/AudioThreadLock.h"
 #include "midi/MidiDeviceLayer.h"
 #include "midi/MidiOutbox.h"
 #include "midi/PortName.h"
@@ -135,7 +136,7 @@ private:
     static constexpr int noByte = 1000;   // equals no byte, so the first controller send always goes out
     std::array<int, 4> lastControllerBytes { noByte, noByte, noByte, noByte };
 
-    juce::CriticalSection lock;
+    AudioThreadCriticalSection lock;
 
     // The audio thread's, and the host's while it sends no block.
     AudioBlockTimeline audioTimeline;

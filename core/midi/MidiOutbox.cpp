@@ -171,7 +171,7 @@ void MidiOutbox::start (std::shared_ptr<MidiOutputPort> newOutput)
     output = std::move (newOutput);
 
     {
-        const juce::ScopedLock pl (posterLock);
+        const AudioThreadCriticalSection::ScopedLockType pl (posterLock);
         accepting = true;
     }
 
@@ -187,7 +187,7 @@ void MidiOutbox::stop()
 void MidiOutbox::closeOutput()
 {
     {
-        const juce::ScopedLock pl (posterLock);
+        const AudioThreadCriticalSection::ScopedLockType pl (posterLock);
         accepting = false;
         dropping = false;
     }
@@ -226,7 +226,7 @@ void MidiOutbox::stopThread()
 void MidiOutbox::post (const juce::uint8* data, int numBytes, const MidiWriteTiming& timing) noexcept
 {
     {
-        const juce::ScopedLock sl (posterLock);
+        const AudioThreadCriticalSection::ScopedLockType sl (posterLock);
 
         if (! accepting)
             return;
@@ -243,7 +243,7 @@ void MidiOutbox::post (const juce::MidiBuffer& messages, double startMs, double 
         return;
 
     {
-        const juce::ScopedLock sl (posterLock);
+        const AudioThreadCriticalSection::ScopedLockType sl (posterLock);
 
         if (! accepting)
             return;
@@ -405,7 +405,7 @@ bool MidiOutbox::recoverFromDrops()
     writeHeldBackEndings ({ now, now, 0 });
 
     // Under the posters' lock, so that an ending held back meanwhile keeps the outbox dropping.
-    const juce::ScopedLock sl (posterLock);
+    const AudioThreadCriticalSection::ScopedLockType sl (posterLock);
 
     if (heldBack.isEmpty())
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "midi/AudioThreadLock.h"
 #include "midi/MidiDeviceLayer.h"
 #include "midi/SoundingNotes.h"
 
@@ -135,7 +136,7 @@ private:
 
     // One poster at a time, held only for a copy; the thread takes it only to end the
     // dropping, and never while it reads the storage or allocates.
-    juce::CriticalSection posterLock;
+    AudioThreadCriticalSection posterLock;
     bool accepting = false;                // guarded by posterLock
     std::atomic<bool> dropping { false };  // changed under posterLock
     HeldBackEndings heldBack;

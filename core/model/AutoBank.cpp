@@ -109,7 +109,7 @@ ProgramRecord AutoBank::getEditProgram() const
     ProgramValues values;
 
     {
-        const juce::SpinLock::ScopedLockType sl (lock);
+        const AudioThreadSpinLock::ScopedLockType sl (lock);
         values = editValues;
     }
 
@@ -123,19 +123,19 @@ void AutoBank::setEditProgram (const ProgramRecord& record)
 
 juce::uint32 AutoBank::getEditLoadCount() const
 {
-    const juce::SpinLock::ScopedLockType sl (lock);
+    const AudioThreadSpinLock::ScopedLockType sl (lock);
     return editLoads;
 }
 
 int AutoBank::getEditValue (int index) const
 {
-    const juce::SpinLock::ScopedLockType sl (lock);
+    const AudioThreadSpinLock::ScopedLockType sl (lock);
     return juce::isPositiveAndBelow (index, ProgramLayout::numValues) ? editValues[(size_t) index] : 0;
 }
 
 void AutoBank::setEditValue (int index, int value)
 {
-    const juce::SpinLock::ScopedLockType sl (lock);
+    const AudioThreadSpinLock::ScopedLockType sl (lock);
 
     if (juce::isPositiveAndBelow (index, ProgramLayout::numValues))
         editValues[(size_t) index] = (juce::int16) value;
@@ -146,7 +146,7 @@ juce::String AutoBank::getEditBufferName() const
     std::array<int, nameLength> codes {};
 
     {
-        const juce::SpinLock::ScopedLockType sl (lock);
+        const AudioThreadSpinLock::ScopedLockType sl (lock);
 
         for (int k = 0; k < nameLength; ++k)
             codes[(size_t) k] = editValues[(size_t) (ProgramLayout::nameIndex + k)];
@@ -159,7 +159,7 @@ void AutoBank::setEditBufferName (const juce::String& name)
 {
     const auto codes = nameCodes (name);
 
-    const juce::SpinLock::ScopedLockType sl (lock);
+    const AudioThreadSpinLock::ScopedLockType sl (lock);
 
     for (int k = 0; k < nameLength; ++k)
         editValues[(size_t) (ProgramLayout::nameIndex + k)] = (juce::int16) codes[(size_t) k];
@@ -193,7 +193,7 @@ juce::MemoryBlock AutoBank::copyOfImage (size_t offset, size_t size) const
 {
     juce::MemoryBlock copy (size);
 
-    const juce::SpinLock::ScopedLockType sl (lock);
+    const AudioThreadSpinLock::ScopedLockType sl (lock);
     std::memcpy (copy.getData(), bankImage.data() + offset, size);
     return copy;
 }
@@ -203,13 +203,13 @@ AutoBank::ProgramValues AutoBank::getProgramValues (int slot) const noexcept
     if (! isSlot (slot))
         return {};
 
-    const juce::SpinLock::ScopedLockType sl (lock);
+    const AudioThreadSpinLock::ScopedLockType sl (lock);
     return readValues (slot);
 }
 
 void AutoBank::setEditValues (const ProgramValues& values) noexcept
 {
-    const juce::SpinLock::ScopedLockType sl (lock);
+    const AudioThreadSpinLock::ScopedLockType sl (lock);
 
     if (editValues != values)
     {
@@ -264,7 +264,7 @@ int AutoBank::getCategory (int slot) const
     if (! isSlot (slot))
         return 0;
 
-    const juce::SpinLock::ScopedLockType sl (lock);
+    const AudioThreadSpinLock::ScopedLockType sl (lock);
     return bankImage[slotOffset (slot) + 2 * ProgramLayout::categoryIndex];
 }
 
@@ -284,7 +284,7 @@ juce::String AutoBank::getProgramName (int slot) const
     std::array<int, nameLength> codes {};
 
     {
-        const juce::SpinLock::ScopedLockType sl (lock);
+        const AudioThreadSpinLock::ScopedLockType sl (lock);
 
         for (int k = 0; k < nameLength; ++k)
             codes[(size_t) k] = bankImage[slotOffset (slot) + (size_t) (2 * (ProgramLayout::nameIndex + k))];

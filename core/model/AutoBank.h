@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codec/PackedProgram.h"
+#include "midi/AudioThreadLock.h"
 
 #include <array>
 #include <functional>
@@ -110,7 +111,7 @@ private:
     void changeImage (Change&& change)
     {
         {
-            const juce::SpinLock::ScopedLockType sl (lock);
+            const AudioThreadSpinLock::ScopedLockType sl (lock);
             change();
         }
 
@@ -125,7 +126,7 @@ private:
     juce::MemoryBlock copyOfImage (size_t offset, size_t size) const;
 
     const int bankIndex;
-    mutable juce::SpinLock lock;
+    AudioThreadSpinLock lock;
     std::array<juce::uint8, ProgramLayout::bankImageBytes> bankImage {};
     std::array<juce::int16, ProgramLayout::numValues> editValues {};
     juce::uint32 editLoads = 0;

@@ -136,8 +136,6 @@ MidiCntrState::~MidiCntrState()
 
 void MidiCntrState::initialise()
 {
-    eventQueue.reserve (maxQueuedEvents);
-    takenEvents.reserve (maxQueuedEvents);
     buildHostParameterTables();
     const auto settingsFromDefaults = readSettings();
 
@@ -345,12 +343,24 @@ bool MidiCntrState::saveBankStoreIfBehind()
 //==============================================================================
 void MidiCntrState::postPackedEvent (juce::int32 word)
 {
-    const juce::ScopedLock sl (lock);
+    {
+        const AudioThreadCriticalSection::ScopedLockType sl (lock);
 
-    if (eventQueue.size() >= (size_t) maxQueuedEvents)
-        dropStaleEvents();
+        if (eventQueue.items().size() >= (size_t) maxQueuedEvents)
+            dropStaleEvents();
 
-    eventQueue.push_back (word);
+        eventQueue.items().push_back (word);
+    }
+
+    // Waking the message thread allocates and makes a system call: the audio thread
+    // must not, nor wait for another thread doing it under a lock it takes.
+    if (AudioThreadLocks::heldByThisThread > 0 || ! isMessageOrMidiInputThread())
+    {
+        quietPosts = true;
+        return;
+    }
+
+    const juce::ScopedLock sl (listenerLock);
 
     for (int i = listeners.size(); --i >= 0;)
         listeners.getUnchecked (i)->midiCntrStateChanged (*this);
@@ -361,8 +371,9 @@ void MidiCntrState::dropStaleEvents()
     // While no editor drains the queue, the host-MIDI mirror words go first; only
     // when they are not enough do the oldest other words go, never a transfer's.
     // One pass each and no shrinking: this runs on the audio thread too.
-    const auto begin = eventQueue.begin();
-    auto end = std::remove_if (begin, eventQueue.end(), PackedMidiEvent::isHostMidi);
+    auto& queued = eventQueue.items();
+    const auto begin = queued.begin();
+    auto end = std::remove_if (begin, queued.end(), PackedMidiEvent::isHostMidi);
 
     if (end - begin >= maxQueuedEvents * 3 / 4)
     {
@@ -378,7 +389,7 @@ void MidiCntrState::dropStaleEvents()
         });
     }
 
-    eventQueue.erase (end, eventQueue.end());
+    queued.erase (end, queued.end());
 }
 
 void MidiCntrState::postHostController (int channel, int controller, int value)
@@ -398,51 +409,35 @@ bool MidiCntrState::isMessageOrMidiInputThread() const noexcept
     return juce::MessageManager::existsAndIsCurrentThread() || juce::Thread::getCurrentThreadId() == midiInputThread.load();
 }
 
-juce::Array<juce::int32> MidiCntrState::takeEvents()
-{
-    const juce::ScopedLock readerLock (takeLock);
-
-    // The queue changes places with the empty spare, reserved alike, so the posters
-    // never wait for the copy, nor the audio thread for an allocation.
-    {
-        const juce::ScopedLock sl (lock);
-        std::swap (eventQueue, takenEvents);
-    }
-
-    juce::Array<juce::int32> events (takenEvents.data(), (int) takenEvents.size());
-    takenEvents.clear();
-    return events;
-}
-
 void MidiCntrState::addListener (MidiCntrStateListener* listener)
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (listenerLock);
     listeners.addIfNotAlreadyThere (listener);
 }
 
 void MidiCntrState::removeListener (MidiCntrStateListener* listener)
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (listenerLock);
     listeners.removeFirstMatchingValue (listener);
 }
 
 //==============================================================================
 void MidiCntrState::clearNoteState()
 {
-    const juce::ScopedLock sl (lock);
+    const AudioThreadCriticalSection::ScopedLockType sl (lock);
     noteState.fill (0);
     pendingHostMidi.clear();
 }
 
 int MidiCntrState::getNoteState (int note) const
 {
-    const juce::ScopedLock sl (lock);
+    const AudioThreadCriticalSection::ScopedLockType sl (lock);
     return juce::isPositiveAndBelow (note, (int) noteState.size()) ? noteState[(size_t) note] : 0;
 }
 
 void MidiCntrState::queueNoteForHost (const juce::MidiMessage& message, juce::int64 stampMs)
 {
-    const juce::ScopedLock sl (lock);
+    const AudioThreadCriticalSection::ScopedLockType sl (lock);
     pendingHostMidi.add (message, stampMs);
 }
 
@@ -455,7 +450,7 @@ void MidiCntrState::queueNoteForHost (const juce::MidiMessage& message)
 void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, juce::MidiBuffer& toSynth)
 {
     {
-        const juce::ScopedLock sl (lock);
+        const AudioThreadCriticalSection::ScopedLockType sl (lock);
 
         if (midiPath == MidiPath::control)
             midi.clear();

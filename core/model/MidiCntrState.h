@@ -2,12 +2,14 @@
 
 #include "files/CoalescingWriter.h"
 #include "files/SafeFileWrite.h"
+#include "midi/AudioThreadLock.h"
 #include "midi/DelayTable.h"
 #include "midi/HostNoteQueue.h"
 #include "midi/MIDI_PORTS_Control.h"
 #include "model/AutoBank.h"
 #include "model/HandlerComp.h"
 #include "model/PackedMidiEvent.h"
+#include "model/ReservedQueue.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -17,10 +19,13 @@
 
 class MidiCntrState;
 
-/** Told about every event word the model posts, on the posting thread and with the
-    model's lock held: implementations only wake the message thread, and only from a
-    thread where that is allowed (MidiCntrState::isMessageOrMidiInputThread()); any
-    other may be the host's audio thread, which must not allocate or post a message. */
+/** Told of the event words that the message thread and the MIDI-input thread post, on
+    the posting thread, once the word is queued and while no lock that the host's audio
+    thread takes is held: implementations only wake the message thread, which drains the
+    queue. What any other thread posts (the host's audio thread among them, which must
+    not allocate or post a message) tells no listener: the reader finds it through
+    MidiCntrState::takeQuietPosts(). Told under the listeners' lock, so a listener is
+    told nothing once removeListener() has returned. */
 class MidiCntrStateListener
 {
 public:
@@ -61,10 +66,10 @@ namespace TransferMode
     Threads: the message thread (construction, destruction, editor, timers), the
     host's parameter and audio threads and the MIDI-input thread all enter it.
     Scalars are atomics, programs live in AutoBanks that lock themselves, and the
-    model's recursive lock guards the event queue, the listeners, the note state,
-    the pending host MIDI and the HandlerComp queue. The settings list has a lock
-    of its own, held across each write of the settings file, and so have a bank
-    receive's steps and the end of a transfer.
+    model's recursive lock, which the audio thread takes, guards the event queue,
+    the note state, the pending host MIDI and the HandlerComp queue. The listeners
+    have a lock of their own, and so has the settings list, held across each write
+    of the settings file, and a bank receive's steps and the end of a transfer.
 
     Start-up reads the settings file and the bank store from the data folder and
     opens the MIDI ports named in the port-names file. A change to banks A to G is
@@ -106,20 +111,20 @@ public:
 
     //==============================================================================
     // Events. Any thread; take the model's lock.
+    /** Queues the word, then tells the listeners, or leaves it to be found through
+        takeQuietPosts() (see MidiCntrStateListener). */
     void postPackedEvent (juce::int32 word);
     void postHostController (int channel, int controller, int value);
     void postHostNoteOff (int channel, int note);
     /** Copies and empties the event queue; the reader works on the copy. The model's
         lock is held only to swap the queue with a spare, the copy is made outside it. */
-    juce::Array<juce::int32> takeEvents();
+    juce::Array<juce::int32> takeEvents()   { return eventQueue.take(); }
+    /** Any thread, without locking or allocating: true once after words were posted that
+        told no listener; the reader then drains the queue. */
+    bool takeQuietPosts() noexcept   { return quietPosts.exchange (false); }
+    /** Any thread; take the listeners' lock, and so wait for a listener being told. */
     void addListener (MidiCntrStateListener* listener);
     void removeListener (MidiCntrStateListener* listener);
-
-    /** Any thread, without locking or allocating: true on the message thread and the
-        thread that delivers MIDI from the synthesizer, which are never the host's audio
-        thread. Every other thread that posts (the host's audio and parameter threads)
-        may be it. */
-    bool isMessageOrMidiInputThread() const noexcept;
 
     static constexpr int maxQueuedEvents = 65536;
 
@@ -253,7 +258,7 @@ public:
     AutoBank* getBank (int bank) const noexcept;
     AutoBank& getEditHolder() const noexcept   { return *editHolder; }
     HandlerComp& getHandlerComp() const noexcept { return *handlerComp; }
-    juce::CriticalSection& getLock() noexcept  { return lock; }
+    AudioThreadCriticalSection& getLock() noexcept  { return lock; }
 
     static constexpr int numBanks = 8;
 
@@ -319,6 +324,11 @@ private:
     bool saveBankStoreIfBehind();
     void buildHostParameterTables();
     void dropStaleEvents();   // lock held
+    /** Any thread, without locking or allocating: true on the message thread and the
+        thread that delivers MIDI from the synthesizer, which are never the host's audio
+        thread. Every other thread that posts (the host's audio and parameter threads)
+        may be it. */
+    bool isMessageOrMidiInputThread() const noexcept;
     void sendEditBufferDump();
     void openSavedPorts();
     void readPortNames();
@@ -329,7 +339,7 @@ private:
     /** Another message from the synthesizer: a dump of the program asked for last is its own. MIDI-input thread. */
     void forgetAwaitedProgram();
 
-    juce::CriticalSection lock;
+    AudioThreadCriticalSection lock;
 
     // Makes a bank receive's step (store an answer, ask for the next) and the end of
     // the transfer exclusive, so that no request follows the end.
@@ -341,12 +351,12 @@ private:
     juce::StringArray settings;
     juce::String settingsOnDisk;        // the text last read or written; guarded by settingsLock
     juce::String defaultSettingsText;   // the list start-up made from the defaults, if it did; guarded likewise
-    std::vector<juce::int32> eventQueue;   // reserved once: the audio thread posts too
-    // The queue as last taken, reserved like it; the two change places under the lock.
-    // Guarded by takeLock, which only readers take, so that the copy is made outside the lock.
-    std::vector<juce::int32> takenEvents;
-    juce::CriticalSection takeLock;
-    juce::Array<MidiCntrStateListener*> listeners;
+    ReservedQueue<juce::int32> eventQueue { lock, maxQueuedEvents };   // the audio thread posts too
+    // Held while the listeners are told; never taken by the audio thread, so that it
+    // never waits for a listener waking the message thread.
+    juce::CriticalSection listenerLock;
+    juce::Array<MidiCntrStateListener*> listeners;   // guarded by listenerLock
+    std::atomic<bool> quietPosts { false };
     std::array<juce::uint8, 128> noteState {};
     HostNoteQueue pendingHostMidi;        // guarded by the lock
     HostNoteQueue blockNotes;             // audio thread

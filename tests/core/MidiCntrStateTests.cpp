@@ -1,6 +1,8 @@
 #include "DataFileTestSupport.h"
 #include "model/MidiCntrState.h"
 
+#include <thread>
+
 namespace
 {
     struct CountingListener final : public MidiCntrStateListener
@@ -139,6 +141,59 @@ TEST_F (ModelTest, ListenerAddedTwiceIsCalledOncePerPost)
     model.removeListener (&listener);
     model.postPackedEvent (0);
     EXPECT_EQ (listener.calls, 1);
+}
+
+TEST_F (ModelTest, ListenersAreToldOnlyByTheMessageAndMidiInputThreadsAndUnderNoLockTheAudioThreadTakes)
+{
+    struct Listener final : public MidiCntrStateListener
+    {
+        void midiCntrStateChanged (MidiCntrState&) override
+        {
+            ++calls;
+            locksHeld += AudioThreadLocks::heldByThisThread;
+        }
+
+        std::atomic<int> calls { 0 }, locksHeld { 0 };
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> post;
+        bool told;
+    };
+
+    const auto note = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100);
+    juce::MidiBuffer toSynth;
+
+    // A thread's id may be taken again once it has ended: the first case posts before
+    // any thread has delivered MIDI.
+    const Case cases[] =
+    {
+        { "a thread that may be the host's audio thread", [&] { std::thread ([&] { model.postPackedEvent (0); }).join(); }, false },
+        { "the message thread",                           [&] { model.postPackedEvent (0); },                                 true },
+        { "the message thread playing a host's block",    [&]
+            {
+                juce::MidiBuffer fromHost;
+                fromHost.addEvent (note, 0);
+                model.processHostMidi (fromHost, 256, toSynth);
+            }, false },
+        { "the MIDI-input thread", [&] { std::thread ([&] { model.handleIncomingMidiMessage (nullptr, note); }).join(); }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        Listener listener;
+        model.addListener (&listener);
+        model.takeQuietPosts();
+        c.post();
+        model.removeListener (&listener);
+
+        EXPECT_EQ (listener.calls > 0, c.told) << c.what;
+        EXPECT_EQ (listener.locksHeld, 0) << c.what;
+        EXPECT_EQ (model.takeQuietPosts(), ! c.told) << c.what << ": the posts are found without a listener";
+        EXPECT_FALSE (model.takeEvents().isEmpty()) << c.what;
+    }
 }
 
 TEST_F (ModelTest, FullQueueDropsHostMidiMirrorsBeforeTransferEvents)

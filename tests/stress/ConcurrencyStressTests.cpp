@@ -5,19 +5,19 @@
 
 namespace
 {
-    /** Stands in for the editor: told of every post on the posting thread, it only
-        asks for an update on the message thread, where it drains the queue. */
+    /** Stands in for the editor: told of the posts of the message and MIDI-input threads,
+        it only asks for an update on the message thread, where it drains the queue. */
     struct DrainingListener final : public MidiCntrStateListener,
                                     private juce::AsyncUpdater
     {
-        explicit DrainingListener (MidiCntrState& m) : model (m)   { model.addListener (this); }
+        DrainingListener (MidiCntrState& m, int& drainedSoFar) : model (m), drained (drainedSoFar)   { model.addListener (this); }
         ~DrainingListener() override                             { model.removeListener (this); cancelPendingUpdate(); }
 
         void midiCntrStateChanged (MidiCntrState&) override      { triggerAsyncUpdate(); }
         void handleAsyncUpdate() override                        { drained += model.takeEvents().size(); }
 
         MidiCntrState& model;
-        int drained = 0;
+        int& drained;
     };
 
     /** What reached the outputs, tallied from the message thread. */
@@ -50,7 +50,8 @@ TEST (ConcurrencyStress, AudioParameterMidiInputAndMessageThreadsTogether)
     model.clockOutput = true;
     processor.prepareToPlay (48000.0, 256);
 
-    DrainingListener editor (model);
+    int drained = 0;
+    auto editor = std::make_unique<DrainingListener> (model, drained);
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 }, foreignOutputEvents { 0 }, notesOut { 0 };
 
@@ -153,6 +154,13 @@ TEST (ConcurrencyStress, AudioParameterMidiInputAndMessageThreadsTogether)
         if (round % 97 == 0)
             model.clearNoteState();
 
+        // The editor closes and opens again while the MIDI-input thread tells it of its posts.
+        if (round % 50 == 0)
+        {
+            editor.reset();
+            editor = std::make_unique<DrainingListener> (model, drained);
+        }
+
         // Now one output, now the other; choosing the first again replaces its port. Each
         // is kept for longer than the host's blocks run ahead of the output, since a change
         // drops what waits but the endings of notes.
@@ -176,7 +184,7 @@ TEST (ConcurrencyStress, AudioParameterMidiInputAndMessageThreadsTogether)
     EXPECT_GT (blocks, 100);
     EXPECT_GT (notesOut, 0);
     EXPECT_EQ (foreignOutputEvents, 0) << "the host's own MIDI came back out";
-    EXPECT_GT (editor.drained, 0);
+    EXPECT_GT (drained, 0);
     EXPECT_GT (tally.clocksOnFirst, 0);
     EXPECT_GT (tally.forwardedNotesOnFirst, 0);
     EXPECT_GT (tally.clocksOnSecond, 0);

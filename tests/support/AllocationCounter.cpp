@@ -1,17 +1,21 @@
 #include "AllocationCounter.h"
+#include "midi/AudioThreadLock.h"
 
 #include <cstddef>
 #include <cstdlib>
 
 namespace
 {
-    std::atomic<long> counted { 0 };
+    std::atomic<long> counted { 0 }, countedUnderLocks { 0 };
     thread_local bool countOnThisThread = false;
 
     void note() noexcept
     {
         if (countOnThisThread)
             counted.fetch_add (1, std::memory_order_relaxed);
+
+        if (AudioThreadLocks::heldByThisThread > 0)
+            countedUnderLocks.fetch_add (1, std::memory_order_relaxed);
     }
 }
 
@@ -19,6 +23,7 @@ namespace AllocationCounter
 {
     void countOnThisThread (bool shouldCount) noexcept   { ::countOnThisThread = shouldCount; }
     long getCount() noexcept                             { return counted.load(); }
+    long getCountUnderAudioThreadLocks() noexcept        { return countedUnderLocks.load(); }
 }
 
 #if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
