@@ -269,11 +269,18 @@ public:
 
     /** Ends any transfer: clears the active and receiving flags and the mode. A bank
         receive stores and asks for nothing once this has returned, so whatever it asked
-        for went out before anything the caller sends next; the answer to its last
-        request, should that still come within lateAnswerMs and before any other dump
-        or program change, is stored nowhere. True when a transfer was active. Message
-        thread; takes the transfer lock. */
-    bool endTransfer();
+        for went out before anything sent next; the answer to its last request, should
+        that still come within lateAnswerMs and before any other dump or program change,
+        is stored nowhere.
+
+        When a transfer was active and returnBank is a bank number, the synthesizer goes
+        back to that bank on the current program; cut short, the model goes there too and
+        loads that program into the edit buffer as selecting it does.
+
+        True when a transfer was active. Message thread; takes the transfer lock. */
+    bool endTransfer (int returnBank = noBank, bool cutShort = false);
+
+    static constexpr int noBank = -1;
 
     /** How long after the end of a receive a dump of the program it asked for last is
         taken for the late answer: a dump takes some 50 ms on the wire. */
@@ -326,6 +333,8 @@ private:
     void receiveBankProgram (int program, const juce::uint8* body);   // MIDI-input thread, transfer lock held
     /** Another message from the synthesizer: a dump of the program asked for last is its own. MIDI-input thread. */
     void forgetAwaitedProgram();
+    /** Sends the synthesizer back after a transfer. Message thread. */
+    void returnAfterTransfer (int returnBank, bool cutShort);
 
     juce::CriticalSection lock;
 

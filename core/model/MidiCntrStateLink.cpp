@@ -355,15 +355,41 @@ void MidiCntrState::receiveBankProgram (int program, const juce::uint8* body)
     }
 }
 
-bool MidiCntrState::endTransfer()
+bool MidiCntrState::endTransfer (int returnBank, bool cutShort)
 {
-    const juce::ScopedLock sl (transferLock);
+    bool wasActive = false;
 
-    if (receivingBank.exchange (false))
-        awaitedUntilMs = devices.getMillisecondCounterHiRes() + lateAnswerMs;
+    {
+        const juce::ScopedLock sl (transferLock);
 
-    transferMode = TransferMode::none;
-    return transferActive.exchange (false);
+        if (receivingBank.exchange (false))
+            awaitedUntilMs = devices.getMillisecondCounterHiRes() + lateAnswerMs;
+
+        transferMode = TransferMode::none;
+        wasActive = transferActive.exchange (false);
+    }
+
+    returnAfterTransfer (wasActive ? returnBank : noBank, cutShort);
+    return wasActive;
+}
+
+void MidiCntrState::returnAfterTransfer (int returnBank, bool cutShort)
+{
+    if (! juce::isPositiveAndBelow (returnBank, 128))
+        return;
+
+    const int program = currentProgram;
+
+    if (cutShort && getBank (returnBank) != nullptr)
+    {
+        selectProgram (returnBank, program, true, false);
+        return;
+    }
+
+    if (cutShort)
+        currentBank = returnBank;
+
+    sendProgramSelect (midiChannel, returnBank, program, true, false);
 }
 
 void MidiCntrState::forgetAwaitedProgram()

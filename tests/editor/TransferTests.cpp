@@ -373,7 +373,9 @@ TEST_F (TransferTest, CancellingAReceiveAtAnyMomentStoresNoProgramOfAnotherBank)
             ASSERT_TRUE (spinUntil ([&] { return synth.getNumRequests() - requestsBefore > c.answersBeforeCancel; }));
 
             // On a busy machine the whole bank may come first; what follows holds then too.
-            if (hub().getProgressBox() != nullptr)
+            const auto cancelled = hub().getProgressBox() != nullptr;
+
+            if (cancelled)
                 clickCancel();
 
             // The synthesizer is sent back to bank A; then whatever it still answers arrives.
@@ -395,7 +397,9 @@ TEST_F (TransferTest, CancellingAReceiveAtAnyMomentStoresNoProgramOfAnotherBank)
             for (; slot < 128; ++slot)
                 ASSERT_EQ (bank.getProgram (slot), original.getProgram (slot)) << "slot " << slot;
 
-            EXPECT_EQ (model().getEditHolder().getEditProgram(), editBefore) << "an answer after CANCEL was taken in";
+            // Cancelled, the model goes where the synthesizer returns to, loaded.
+            const auto editAfter = cancelled ? model().getBank (0)->getProgram (model().currentProgram) : editBefore;
+            EXPECT_EQ (model().getEditHolder().getEditProgram(), editAfter) << "an answer after CANCEL was taken in";
             EXPECT_TRUE (transferFlagsClear());
         }
     }
@@ -492,7 +496,6 @@ TEST_F (TransferTest, EndingAReceiveMidStepSendsTheSynthBackOnlyAfterTheStepsReq
         heardWhenQuiet();
         model().currentBank = savedBank;
         model().currentProgram = savedProgram;
-        const auto editBefore = model().getEditHolder().getEditProgram();
         const auto savedBankBefore = model().getBank (savedBank)->getBankImage();
         const auto requestsBefore = synth.getNumRequests();
         synth.clearReceived();
@@ -528,7 +531,8 @@ TEST_F (TransferTest, EndingAReceiveMidStepSendsTheSynthBackOnlyAfterTheStepsReq
         EXPECT_EQ (synth.getCurrentBank(), savedBank);
         EXPECT_EQ (synth.getCurrentProgram(), savedProgram);
         EXPECT_EQ (model().currentBank, savedBank);
-        EXPECT_EQ (model().getEditHolder().getEditProgram(), editBefore) << "an answer after the end was taken in";
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (savedBank)->getProgram (savedProgram))
+            << "an answer after the end was taken in";
         EXPECT_EQ (model().getBank (savedBank)->getBankImage(), savedBankBefore);
         EXPECT_TRUE (transferFlagsClear());
     }
@@ -555,12 +559,15 @@ TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynth
         ASSERT_TRUE (waitUntil ([this, shown] { return hub().getProgressBox() != nullptr && hub().getProgressBox()->getText() == shown; }));
     };
 
-    // The user picks program 8 on the synthesizer meanwhile: the open editor shows it on the bank received.
+    // The user picks program 8 on the synthesizer meanwhile: the open editor shows it on
+    // the bank received, and the edit buffer holds it, unlike F:008.
     const auto pickingOnTheSynth = [&]
     {
         receiveStalling (TransferMode::receiveBank, 2, "C:20");
         synth.send (juce::MidiMessage::programChange (1, 7));
         ASSERT_TRUE (waitUntil ([this] { return panel().lcd->bankAndProgramText == "C:008"; }));
+        ASSERT_EQ (model().getEditHolder().getEditProgram(), model().getBank (2)->getProgram (7));
+        ASSERT_NE (model().getBank (2)->getProgram (7), model().getBank (5)->getProgram (7));
     };
 
     const Case cases[] =
@@ -569,6 +576,7 @@ TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynth
         { "a bank receive, closing",                 [&] { receiveStalling (TransferMode::receiveBank, 2, "C:20"); },     true,  4 },
         { "an all-banks receive, CANCEL",            [&] { receiveStalling (TransferMode::receiveAllBanks, 0, "A:20"); }, false, 4 },
         { "a program picked mid-receive, CANCEL",    pickingOnTheSynth,                                                   false, 7 },
+        { "a program picked mid-receive, closing",   pickingOnTheSynth,                                                   true,  7 },
         { "a transmit, CANCEL",                      [this] { startTransmit (TransferMode::transmitBank, 3); step (10); }, false, 4 },
     };
 
@@ -604,18 +612,24 @@ TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynth
         EXPECT_EQ (model().currentBank, 5);
         EXPECT_EQ (model().currentProgram, c.program);
 
-        // The open editor and a new one show where both are.
+        // The edit buffer holds that program too, so the next edit goes to what plays.
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (5)->getProgram (c.program));
+
+        // The open editor and a new one show where both are, with that program's name.
         const auto shown = LCD_Comp::formatBankAndProgram (5, c.program);
+        const auto name = model().getBank (5)->getProgramName (c.program).trimEnd();
 
         if (editor != nullptr)
         {
             deliverPostedMessages();
             EXPECT_EQ (panel().lcd->bankAndProgramText, shown);
+            EXPECT_EQ (panel().lcd->name.trimEnd(), name);
         }
 
         editor.reset();
         editor = openEditorWithoutAbout (*processor);
         EXPECT_EQ (panel().lcd->bankAndProgramText, shown);
+        EXPECT_EQ (panel().lcd->name.trimEnd(), name);
     }
 }
 
