@@ -7,6 +7,7 @@
 #include "midi/MIDI_PORTS_Control.h"
 #include "model/AutoBank.h"
 #include "model/HandlerComp.h"
+#include "model/OwedAnswers.h"
 #include "model/PackedMidiEvent.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -269,9 +270,9 @@ public:
 
     /** Ends any transfer: clears the active and receiving flags and the mode. A bank
         receive stores and asks for nothing once this has returned, so whatever it asked
-        for went out before anything sent next; the answer to its last request, should
-        that still come within lateAnswerMs and before any other dump or program change,
-        is stored nowhere.
+        for went out before anything sent next. The answer to its last request, should
+        it still come within lateAnswerMs, and before any other dump or program change
+        outside a receive, is stored nowhere, not even by a receive started meanwhile.
 
         When a transfer was active and returnBank is a bank number, the synthesizer goes
         back to that bank on the current program; cut short, the model goes there too and
@@ -331,8 +332,9 @@ private:
     void keepOpenPortName (int index, const PortName& open);
     void joinSysex (const juce::uint8* data, int size);   // MIDI-input thread
     void receiveBankProgram (int program, const juce::uint8* body);   // MIDI-input thread, transfer lock held
-    /** Another message from the synthesizer: a dump of the program asked for last is its own. MIDI-input thread. */
-    void forgetAwaitedProgram();
+    /** Another message from the synthesizer outside a receive: a dump of a program that an
+        ended receive asked for is the synthesizer's own from now on. MIDI-input thread. */
+    void forgetOwedAnswers();
     /** Sends the synthesizer back after a transfer. Message thread. */
     void returnAfterTransfer (int returnBank, bool cutShort);
 
@@ -341,8 +343,8 @@ private:
     // Makes a bank receive's step (store an answer, ask for the next) and the end of
     // the transfer exclusive, so that no request follows the end.
     juce::CriticalSection transferLock;
-    int awaitedProgram = -1;   // the program a receive asked for last and has not got; guarded by transferLock
-    double awaitedUntilMs = 0.0;   // when its answer is overdue, on the devices' counter; guarded likewise
+    int awaitedProgram = -1;    // the program the running receive asked for last and has not got; guarded by transferLock
+    OwedAnswers owedAnswers;    // those of receives that ended, on the devices' counter; guarded likewise
 
     juce::CriticalSection settingsLock;
     juce::StringArray settings;

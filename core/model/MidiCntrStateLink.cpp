@@ -132,7 +132,7 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
                 return;
 
             case 0xc0:
-                forgetAwaitedProgram();
+                forgetOwedAnswers();
                 currentProgram = d1;
                 handleMidiForHost (message);
                 selectProgram (currentBank, d1, false, true);
@@ -279,7 +279,7 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* message, int size)
 
     if ((size_t) size == SysexMessages::editBufferDumpSize)
     {
-        forgetAwaitedProgram();
+        forgetOwedAnswers();
         editHolder->setEditBufferFromDump (message, dumpBodySize);
         postPackedEvent (reloaded);
         return;
@@ -295,18 +295,23 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* message, int size)
 
     const juce::ScopedLock sl (transferLock);
 
+    // The answer to the last request of a receive that has ended belongs to no bank,
+    // not even to a receive that asks for the same program now: that one's answer
+    // comes after it.
+    if (! owedAnswers.isEmpty() && owedAnswers.take (program, devices.getMillisecondCounterHiRes()))
+        return;
+
     if (receivingBank)
     {
-        receiveBankProgram (program, body);
+        // A receive steps on only with the answer to its last request.
+        if (program == awaitedProgram)
+            receiveBankProgram (program, body);
+
         return;
     }
 
-    // The answer to the last request of a receive that has ended belongs to no bank;
-    // any later dump is the synthesizer's own, and so is one that comes once the
-    // answer is overdue.
-    if (std::exchange (awaitedProgram, -1) == program && devices.getMillisecondCounterHiRes() <= awaitedUntilMs)
-        return;
-
+    // Any other dump is the synthesizer's own, and so is every later one.
+    owedAnswers.clear();
     currentProgram = program;
 
     if (auto* bank = getBank (currentBank))
@@ -362,8 +367,8 @@ bool MidiCntrState::endTransfer (int returnBank, bool cutShort)
     {
         const juce::ScopedLock sl (transferLock);
 
-        if (receivingBank.exchange (false))
-            awaitedUntilMs = devices.getMillisecondCounterHiRes() + lateAnswerMs;
+        if (receivingBank.exchange (false) && awaitedProgram >= 0)
+            owedAnswers.add (std::exchange (awaitedProgram, -1), devices.getMillisecondCounterHiRes() + lateAnswerMs);
 
         transferMode = TransferMode::none;
         wasActive = transferActive.exchange (false);
@@ -392,13 +397,13 @@ void MidiCntrState::returnAfterTransfer (int returnBank, bool cutShort)
     sendProgramSelect (midiChannel, returnBank, program, true, false);
 }
 
-void MidiCntrState::forgetAwaitedProgram()
+void MidiCntrState::forgetOwedAnswers()
 {
-    // A running receive still waits for its answer, whatever else arrives.
+    // A running receive's answers still come, whatever else arrives.
     const juce::ScopedLock sl (transferLock);
 
     if (! receivingBank)
-        awaitedProgram = -1;
+        owedAnswers.clear();
 }
 
 //==============================================================================

@@ -698,6 +698,79 @@ TEST_F (TransferTest, TheProgramAReceiveCutShortWaitedForIsTakenInWhenTheSynthSe
     }
 }
 
+// The synthesizer answers late. A receive of bank C is cancelled after its first
+// request and one of bank D started at once; the answer to C's request comes while D
+// waits for its own answer to the same request, or once D has been cancelled too.
+TEST_F (TransferTest, TheLateAnswerOfACancelledReceiveLandsInNoLaterReceive)
+{
+    struct Case
+    {
+        const char* what;
+        bool cancelD;
+    };
+
+    const Case cases[] =
+    {
+        { "during the next receive",               false },
+        { "after the next receive was cancelled",  true },
+    };
+
+    constexpr int bankC = 2, bankD = 3, lateMs = 300;
+
+    // The link's clock stands still but where the test moves it: the answers are never overdue.
+    auto nowMs = preciseNowMs();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        nowMs += 10000.0;
+        devices.holdMillisecondCounter (nowMs);
+        model().currentBank = 0;
+        model().currentProgram = 3;
+        const auto bankABefore = model().getBank (0)->getBankImage();
+        const auto bankDBefore = model().getBank (bankD)->getBankImage();
+        const auto requestsBefore = synth.getNumRequests();
+
+        SimulatedSynth::Faults late;
+        late.answerDelayMs = lateMs;
+        synth.setFaults (late);
+
+        hub().startBankTransfer (TransferMode::receiveBank, bankC);
+        ASSERT_TRUE (waitUntil ([&] { return synth.getNumRequests() == requestsBefore + 1; }));
+        clickCancel();
+        hub().startBankTransfer (TransferMode::receiveBank, bankD);
+        ASSERT_TRUE (waitUntil ([&] { return synth.getNumRequests() == requestsBefore + 2; }));
+
+        if (c.cancelD)
+        {
+            clickCancel();
+        }
+        else
+        {
+            // D's answers after the first come sooner, the first two still in order.
+            SimulatedSynth::Faults sooner;
+            sooner.answerDelayMs = 5;
+            synth.setFaults (sooner);
+            ASSERT_TRUE (waitUntil ([this] { return hub().getProgressBox() == nullptr; }));
+        }
+
+        ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+        heardWhenQuiet();
+
+        EXPECT_EQ (synth.getNumRequests() - requestsBefore, c.cancelD ? 2 : 1 + 128) << "one chain of requests";
+
+        if (c.cancelD)
+            EXPECT_EQ (model().getBank (bankD)->getBankImage(), bankDBefore);
+        else
+            EXPECT_EQ (programsOf (*model().getBank (bankD)), programsOf (synth, bankD));
+
+        EXPECT_EQ (model().getBank (0)->getBankImage(), bankABefore);
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (0)->getProgram (3)) << "a late answer was taken in";
+        EXPECT_TRUE (transferFlagsClear());
+        EXPECT_EQ (synth.getCurrentBank(), 0);
+    }
+}
+
 TEST_F (TransferTest, ClosingTheEditorMidTransmitOrAutomationSendEndsIt)
 {
     struct Case

@@ -331,7 +331,7 @@ TEST_F (LinkTest, BankReceiveStepsAtEachProgram)
     struct Case
     {
         const char* what;
-        int mode, bank, program;
+        int mode, bank, asked, program;
         std::vector<Bytes> sent;
         std::vector<int> endKinds;
         int bankAfter;
@@ -341,11 +341,12 @@ TEST_F (LinkTest, BankReceiveStepsAtEachProgram)
 
     const Case cases[] =
     {
-        { "next program",                    TransferMode::receiveBank,     3, 5,   { request (6) },                                                  {}, 3 },
-        { "last program of one bank",        TransferMode::receiveBank,     3, 127, {},                                   { Kind::bankReceiveEnded, Kind::bankReceiveFinished }, 3 },
-        { "all banks: on to the next bank",  TransferMode::receiveAllBanks, 3, 127, { { 0xb0, 0, 0 }, { 0xb0, 32, 4 }, request (0) },             {}, 4 },
-        { "all banks: G is the last",        TransferMode::receiveAllBanks, 6, 127, {},                                   { Kind::bankReceiveEnded, Kind::bankReceiveFinished }, 6 },
-        { "all banks: never past G",         TransferMode::receiveAllBanks, 7, 127, {},                                   { Kind::bankReceiveEnded, Kind::bankReceiveFinished }, 7 },
+        { "next program",                    TransferMode::receiveBank,     3, 5,   5,   { request (6) },                                    {}, 3 },
+        { "last program of one bank",        TransferMode::receiveBank,     3, 127, 127, {},                 { Kind::bankReceiveEnded, Kind::bankReceiveFinished }, 3 },
+        { "all banks: on to the next bank",  TransferMode::receiveAllBanks, 3, 127, 127, { { 0xb0, 0, 0 }, { 0xb0, 32, 4 }, request (0) }, {}, 4 },
+        { "all banks: G is the last",        TransferMode::receiveAllBanks, 6, 127, 127, {},                 { Kind::bankReceiveEnded, Kind::bankReceiveFinished }, 6 },
+        { "all banks: never past G",         TransferMode::receiveAllBanks, 7, 127, 127, {},                 { Kind::bankReceiveEnded, Kind::bankReceiveFinished }, 7 },
+        { "a program not asked for",         TransferMode::receiveBank,     3, 5,   9,   {},                                                 {}, 3 },
     };
 
     // Each step is taken by hand: the synthesizer answers nothing.
@@ -361,6 +362,9 @@ TEST_F (LinkTest, BankReceiveStepsAtEachProgram)
         model().receivingBank = true;
         model().transferActive = true;
         model().currentBank = 1;   // a bank select that came in meanwhile changes nothing
+        synth.clearReceived();
+        model().sendDumpRequest (MidiCntrState::programRequestType, c.asked);
+        heard (1);
         model().takeEvents();
         synth.clearReceived();
 
@@ -368,7 +372,7 @@ TEST_F (LinkTest, BankReceiveStepsAtEachProgram)
         const auto dump = programDumpOf (program, c.program);
         model().handleSysex (static_cast<const juce::uint8*> (dump.getData()), (int) dump.getSize());
 
-        EXPECT_EQ (model().getBank (c.bank)->getProgram (c.program), program);
+        EXPECT_EQ (model().getBank (c.bank)->getProgram (c.program) == program, c.program == c.asked);
         EXPECT_EQ (c.sent.empty() ? heardWhenQuiet() : heard (c.sent.size()), c.sent);
         EXPECT_EQ (model().transferBank, c.bankAfter);
 
