@@ -108,21 +108,17 @@ void MainComp::startBankTransfer (int mode, int bank)
         return;
 
     openProgressBox (true);
-    model.transferMode = mode;
     savedBank = model.currentBank;
-
-    // Everything the MIDI-input thread reads is set before the first request goes out.
-    model.transferBank = bank;
-    model.transferProgram = 0;
 
     if (isReceive (mode))
     {
-        model.receivingBank = true;
-        model.sendBankSelect (model.midiChannel, bank);
-        model.sendDumpRequest (MidiCntrState::programRequestType, 0);
+        model.startBankReceive (mode, bank);
         return;
     }
 
+    model.transferMode = mode;
+    model.transferBank = bank;
+    model.transferProgram = 0;
     model.sendBankSelect (model.midiChannel, bank);
     model.timerTask = transmitTask;
     model.transferTimerOn = true;

@@ -9,6 +9,9 @@
 namespace
 {
     constexpr int lastBankOfReceiveAll = 6;   // G: "H-XL" is never received
+
+    // The host's selection kept while a receive runs (MidiCntrState::hostSelection).
+    constexpr juce::uint32 keptBankBits = 0xff, keptProgramBits = 0xff00, selectionWaits = 0x10000;
     constexpr int numPortNames = 3, shortestSavedPortName = 3;
     const juce::String noPortName ("NONE");
 
@@ -360,6 +363,19 @@ void MidiCntrState::receiveBankProgram (int program, const juce::uint8* body)
     }
 }
 
+void MidiCntrState::startBankReceive (int mode, int bank)
+{
+    // Everything the MIDI-input thread reads is set before the first request goes out.
+    hostSelection = selectionWaits;
+    transferMode = mode;
+    transferBank = bank;
+    transferProgram = 0;
+    receivingBank = true;
+    transferActive = true;
+    sendBankSelect (midiChannel, bank);
+    sendDumpRequest (programRequestType, 0);
+}
+
 bool MidiCntrState::endTransfer (int returnBank, bool cutShort)
 {
     bool wasActive = false;
@@ -380,21 +396,73 @@ bool MidiCntrState::endTransfer (int returnBank, bool cutShort)
 
 void MidiCntrState::returnAfterTransfer (int returnBank, bool cutShort)
 {
-    if (! juce::isPositiveAndBelow (returnBank, 128))
-        return;
+    // The host's selections wait until the synthesizer has been sent back, so that
+    // whatever the host selects meanwhile goes out after it.
+    hostSelection.fetch_or (selectionWaits);
 
-    const int program = currentProgram;
-
-    if (cutShort && getBank (returnBank) != nullptr)
+    if (juce::isPositiveAndBelow (returnBank, 128))
     {
-        selectProgram (returnBank, program, true, false);
-        return;
+        const int program = currentProgram;
+
+        if (cutShort && getBank (returnBank) != nullptr)
+        {
+            selectProgram (returnBank, program, true, false);
+        }
+        else
+        {
+            if (cutShort)
+                currentBank = returnBank;
+
+            sendProgramSelect (midiChannel, returnBank, program, true, false);
+        }
     }
 
-    if (cutShort)
-        currentBank = returnBank;
+    // A selection the host makes while the last one goes out is taken on the next round.
+    for (;;)
+    {
+        selectKeptHostSelection (hostSelection.exchange (selectionWaits));
+        auto waiting = selectionWaits;
 
-    sendProgramSelect (midiChannel, returnBank, program, true, false);
+        if (hostSelection.compare_exchange_strong (waiting, 0))
+            return;
+    }
+}
+
+bool MidiCntrState::keepHostSelection (int bank, int program) noexcept
+{
+    auto kept = hostSelection.load();
+
+    for (;;)
+    {
+        if ((kept & selectionWaits) == 0)
+            return false;
+
+        auto next = kept;
+
+        if (bank >= 0)
+            next = (next & ~keptBankBits) | ((juce::uint32) (bank + 1) & keptBankBits);
+
+        if (program >= 0)
+            next = (next & ~keptProgramBits) | (((juce::uint32) (program + 1) << 8) & keptProgramBits);
+
+        if (hostSelection.compare_exchange_weak (kept, next))
+            return true;
+    }
+}
+
+void MidiCntrState::selectKeptHostSelection (juce::uint32 kept)
+{
+    const auto bank = (int) (kept & keptBankBits) - 1;
+    const auto program = (int) ((kept & keptProgramBits) >> 8) - 1;
+
+    if (bank >= 0)
+        currentBank = bank;
+
+    if (program >= 0)
+    {
+        currentProgram = program;
+        selectProgram (currentBank, program, true, false);
+    }
 }
 
 void MidiCntrState::forgetOwedAnswers()
@@ -441,18 +509,29 @@ void MidiCntrState::sendParameterToSynth (int valueIndex, int value)
     ports->sendControllerBytes (midiChannel, bytes.data(), (int) numBytes, getOutputDelayMs());
 }
 
-void MidiCntrState::sendPerformanceParameter (int hostIndex, int value)
+void MidiCntrState::sendPerformanceParameter (int hostIndex, int value, ValueSource source)
 {
     const int channel = midiChannel;
 
-    if (hostIndex == HostParameter::program)
+    if (hostIndex == HostParameter::program || hostIndex == HostParameter::bank)
     {
-        currentProgram = value;
-        selectProgram (currentBank, value, true, false);
-    }
-    else if (hostIndex == HostParameter::bank)
-    {
-        currentBank = value;   // goes out with the next program selection
+        const auto isProgram = hostIndex == HostParameter::program;
+
+        // While a receive runs the host's choice waits for its end, and the plug-in's
+        // own is one the model has made already.
+        if (source == ValueSource::host ? keepHostSelection (isProgram ? -1 : value, isProgram ? value : -1)
+                                        : (hostSelection.load() & selectionWaits) != 0)
+            return;
+
+        if (isProgram)
+        {
+            currentProgram = value;
+            selectProgram (currentBank, value, true, false);
+        }
+        else
+        {
+            currentBank = value;   // goes out with the next program selection
+        }
     }
     else if (hostIndex >= HostParameter::firstController && hostIndex < HostParameter::firstAftertouch)
     {

@@ -771,6 +771,112 @@ TEST_F (TransferTest, TheLateAnswerOfACancelledReceiveLandsInNoLaterReceive)
     }
 }
 
+// The host selects a bank and a program while a receive of bank C runs, through its
+// parameters or through its own bank select and program change: the synthesizer stays
+// on C for the receive, and once the receive has ended or been cancelled it and the
+// model go to what the host selected.
+TEST_F (TransferTest, TheHostsSelectionDuringAReceiveWaitsForItsEnd)
+{
+    struct Case
+    {
+        const char* what;
+        bool throughMidi, cancel;
+        int hostBank, hostProgram;
+    };
+
+    const Case cases[] =
+    {
+        { "parameters, the receive finishes",  false, false, 4, 9 },
+        { "host MIDI, the receive finishes",   true,  false, 6, 99 },
+        { "parameters, CANCEL",                false, true,  3, 40 },
+        { "host MIDI, CANCEL",                 true,  true,  0, 0 },
+    };
+
+    constexpr int bankC = 2, answeredBeforeCancel = 20, holdLimitMs = 5000;
+
+    const auto hostSelects = [this] (const Case& c)
+    {
+        if (! c.throughMidi)
+        {
+            processor->setParameter (HostParameter::bank, (float) c.hostBank / 6.0f);
+            processor->setParameter (HostParameter::program, (float) c.hostProgram / 127.0f);
+            return;
+        }
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 0, 0), 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 32, c.hostBank), 1);
+        midi.addEvent (juce::MidiMessage::programChange (1, c.hostProgram), 2);
+        juce::AudioBuffer<float> audio (2, 256);
+        audio.clear();
+        processor->processBlock (audio, midi);
+    };
+
+    processor->prepareToPlay (44100.0, 256);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        model().selectProgram (5, 3, true, false);
+        ASSERT_TRUE (waitUntil ([this] { return synth.getCurrentBank() == 5 && synth.getCurrentProgram() == 3; }));
+        heardWhenQuiet();
+        synth.clearReceived();
+        const auto before = programsOf (*model().getBank (bankC));
+        const auto requestsBefore = synth.getNumRequests();
+
+        if (c.cancel)
+        {
+            SimulatedSynth::Faults stall;
+            stall.answerLimit = answeredBeforeCancel;
+            synth.setFaults (stall);
+            hub().startBankTransfer (TransferMode::receiveBank, bankC);
+            ASSERT_TRUE (waitUntil ([this] { return hub().getProgressBox() != nullptr && hub().getProgressBox()->getText() == "C:20"; }));
+
+            hostSelects (c);
+            EXPECT_TRUE (only (heardWhenQuiet(), isProgramChange).empty()) << "a selection went out mid-receive";
+            EXPECT_EQ (synth.getCurrentBank(), bankC);
+            clickCancel();
+        }
+        else
+        {
+            // The receive is held in the middle of its step while the host selects.
+            synth.setFaults ({});
+            devices.holdInputThread ([this, requestsBefore] { return synth.getNumRequests() - requestsBefore >= 10; }, holdLimitMs);
+            hub().startBankTransfer (TransferMode::receiveBank, bankC);
+            ASSERT_TRUE (waitUntil ([this] { return devices.hasHeldInputThread(); }));
+
+            hostSelects (c);
+            devices.releaseInputThread();
+            ASSERT_TRUE (waitUntil ([this] { return hub().getProgressBox() == nullptr; }));
+        }
+
+        // What was received is the synthesizer's bank C; every other slot is as it was.
+        const auto received = programsOf (*model().getBank (bankC));
+        const auto synths = programsOf (synth, bankC);
+        const auto numReceived = c.cancel ? answeredBeforeCancel : 128;
+        int wrongSlots = 0;
+
+        for (int slot = 0; slot < 128; ++slot)
+            wrongSlots += received[(size_t) slot] != (slot < numReceived ? synths[(size_t) slot] : before[(size_t) slot]) ? 1 : 0;
+
+        EXPECT_EQ (wrongSlots, 0);
+
+        // The host's selection goes out last of all.
+        const auto traffic = heardWhenQuiet();
+        ASSERT_GE (traffic.size(), 2u);
+        EXPECT_EQ (std::vector<Bytes> (traffic.end() - 2, traffic.end()), (std::vector<Bytes> { controller (32, c.hostBank), programChange (c.hostProgram) }));
+        EXPECT_EQ (synth.getCurrentBank(), c.hostBank);
+        EXPECT_EQ (synth.getCurrentProgram(), c.hostProgram);
+
+        EXPECT_EQ (model().currentBank, c.hostBank);
+        EXPECT_EQ (model().currentProgram, c.hostProgram);
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (c.hostBank)->getProgram (c.hostProgram));
+        deliverPostedMessages();
+        EXPECT_EQ (panel().lcd->bankAndProgramText, LCD_Comp::formatBankAndProgram (c.hostBank, c.hostProgram));
+        EXPECT_TRUE (transferFlagsClear());
+    }
+}
+
 TEST_F (TransferTest, ClosingTheEditorMidTransmitOrAutomationSendEndsIt)
 {
     struct Case
