@@ -108,21 +108,17 @@ void MainComp::startBankTransfer (int mode, int bank)
         return;
 
     openProgressBox (true);
-    model.transferMode = mode;
     savedBank = model.currentBank;
-
-    // Everything the MIDI-input thread reads is set before the first request goes out.
-    model.transferBank = bank;
-    model.transferProgram = 0;
 
     if (isReceive (mode))
     {
-        model.receivingBank = true;
-        model.sendBankSelect (model.midiChannel, bank);
-        model.sendDumpRequest (MidiCntrState::programRequestType, 0);
+        model.startBankReceive (mode, bank);
         return;
     }
 
+    model.transferMode = mode;
+    model.transferBank = bank;
+    model.transferProgram = 0;
     model.sendBankSelect (model.midiChannel, bank);
     model.timerTask = transmitTask;
     model.transferTimerOn = true;
@@ -200,27 +196,12 @@ void MainComp::cancelTransfer()
 
 void MainComp::closeTransfer (bool beforeItsEnd)
 {
-    const auto automationSend = isAutomationSend();
-
-    // The transfer ends before the synthesizer is sent back: a receive's requests all
-    // go out before the bank select, so none is answered from the bank it returns to.
-    const auto wasRunning = model.endTransfer();
-
-    // Only a bank transfer that was still running moves the synthesizer back to its
-    // bank: not a stale end of a receive, a second finish, or the automation send,
-    // whose end would discard the synthesizer's unsaved edits.
-    if (wasRunning && ! automationSend)
-    {
-        // Cut short, the transfer leaves the model where the synthesizer returns to, so
-        // that the display and the next transfer agree with the synthesizer.
-        if (beforeItsEnd)
-            model.currentBank = savedBank;
-
-        auto& ports = model.getPorts();
-        const int channel = model.midiChannel;
-        selectBankOnSynth (ports, channel, savedBank);
-        ports.sendProgramChange (channel, model.currentProgram);
-    }
+    // Only a bank transfer that was still running sends the synthesizer back to its
+    // bank, after the last of a receive's requests: not a stale end of a receive, a
+    // second finish, or the automation send, whose end would discard the synthesizer's
+    // unsaved edits. Cut short, the transfer leaves the model there too, loaded, so that
+    // the display, the knobs and the next transfer agree with the synthesizer.
+    model.endTransfer (isAutomationSend() ? MidiCntrState::noBank : savedBank, beforeItsEnd);
 
     if (progBar != nullptr)
     {

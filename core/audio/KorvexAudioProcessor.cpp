@@ -336,6 +336,11 @@ float KorvexAudioProcessor::getParameter (int index)
 
 void KorvexAudioProcessor::setParameter (int index, float newValue)
 {
+    applyParameter (index, newValue, MidiCntrState::ValueSource::host);
+}
+
+void KorvexAudioProcessor::applyParameter (int index, float newValue, MidiCntrState::ValueSource source)
+{
     if (! juce::isPositiveAndBelow (index, HostParameter::numParameters) || std::isnan (newValue))
         return;
 
@@ -358,7 +363,7 @@ void KorvexAudioProcessor::setParameter (int index, float newValue)
     }
 
     if (performanceValues[(size_t) index].exchange (value) != value)
-        model.sendPerformanceParameter (index, value);
+        model.sendPerformanceParameter (index, value, source);
 }
 
 int KorvexAudioProcessor::heldPerformanceValue (int index) const noexcept
@@ -419,7 +424,7 @@ void KorvexAudioProcessor::notifyHostOfParameterChange (int index, float normali
 
     beginParameterGestureIfClosed (index);
 
-    setParameter (index, normalisedValue);
+    applyParameter (index, normalisedValue, MidiCntrState::ValueSource::plugIn);
 
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
     sendParamChangeMessageToListeners (index, juce::jlimit (0.0f, 1.0f, normalisedValue));

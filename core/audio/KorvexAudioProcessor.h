@@ -82,7 +82,8 @@ public:
     /** Message thread: drains the model's parameter queue towards the host. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    /** Message thread: tells the host about one change with its change gesture. */
+    /** Message thread: applies one change of the plug-in's own and tells the host about
+        it with its change gesture. */
     void notifyHostOfParameterChange (int index, float normalisedValue);
 
     MidiCntrState& getModel() noexcept               { return model; }
@@ -101,6 +102,8 @@ public:
 private:
     /** Saving a chunk keeps the edited sound in the current host program. */
     void storeEditBufferInHostProgram();
+    /** setParameter() for a value from the host or of the plug-in's own. */
+    void applyParameter (int index, float newValue, MidiCntrState::ValueSource source);
     void timerCallback() override;
     void beginParameterGestureIfClosed (int index);
     void endParameterGestureIfOpen (int index);

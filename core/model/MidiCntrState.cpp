@@ -526,9 +526,12 @@ void MidiCntrState::postHostMidi (const juce::MidiMessage& message)
         const auto controller = message.getControllerNumber();
         const auto value = message.getControllerValue();
 
+        // While a bank receive runs, the host's bank and program wait for its end.
         if (controller == bankSelectLsb)
         {
-            currentBank = value;
+            if (! keepHostSelection (value, -1))
+                currentBank = value;
+
             return;
         }
 
@@ -545,7 +548,7 @@ void MidiCntrState::postHostMidi (const juce::MidiMessage& message)
     {
         const auto program = message.getProgramChangeNumber();
 
-        if (program != currentProgram.exchange (program))
+        if (! keepHostSelection (-1, program) && program != currentProgram.exchange (program))
             selectProgram (currentBank, program, true, false);
     }
     else if (message.isNoteOn())

@@ -8,6 +8,7 @@
 #include "midi/MIDI_PORTS_Control.h"
 #include "model/AutoBank.h"
 #include "model/HandlerComp.h"
+#include "model/OwedAnswers.h"
 #include "model/PackedMidiEvent.h"
 #include "model/ReservedQueue.h"
 
@@ -197,9 +198,16 @@ public:
     /** The controller bytes of a sound-parameter change, sent after the output delay.
         Host-parameter or message thread. */
     void sendParameterToSynth (int valueIndex, int value);
+
+    /** Who set a performance parameter: the host, or the plug-in itself, whose changes
+        for the host the processor applies as it passes them on. */
+    enum class ValueSource { host, plugIn };
+
     /** A performance parameter (host index 56..314) to the synthesizer and the model.
+        While a bank receive runs, a bank or program the host selects waits for its end,
+        and the plug-in's own selection, which the model has made already, goes nowhere.
         Host-parameter or message thread. */
-    void sendPerformanceParameter (int hostIndex, int value);
+    void sendPerformanceParameter (int hostIndex, int value, ValueSource source);
     /** Makes the bank current and selects it on the synthesizer. Message or MIDI-input thread. */
     void sendBankSelect (int channel, int bank);
     /** Any thread. */
@@ -274,13 +282,28 @@ public:
     std::atomic<bool> transferActive { false }, receivingBank { false }, transferTimerOn { false };
     std::atomic<int> transferMode { TransferMode::none }, timerTask { 0 }, transferProgram { 0 }, transferBank { 0 };
 
+    /** Starts receiving one bank (TransferMode::receiveBank) or, from this bank, all banks
+        up to G: marks the transfer, selects the bank on the synthesizer and asks for its
+        program 0. From here until endTransfer() the host's bank and program selections
+        wait. Message thread; the rest of the receive runs on the MIDI-input thread. */
+    void startBankReceive (int mode, int bank);
+
     /** Ends any transfer: clears the active and receiving flags and the mode. A bank
         receive stores and asks for nothing once this has returned, so whatever it asked
-        for went out before anything the caller sends next; the answer to its last
-        request, should that still come within lateAnswerMs and before any other dump
-        or program change, is stored nowhere. True when a transfer was active. Message
-        thread; takes the transfer lock. */
-    bool endTransfer();
+        for went out before anything sent next. The answer to its last request, should
+        it still come within lateAnswerMs, and before any other dump or program change
+        outside a receive, is stored nowhere, not even by a receive started meanwhile.
+
+        When a transfer was active and returnBank is a bank number, the synthesizer goes
+        back to that bank on the current program; cut short, the model goes there too and
+        loads that program into the edit buffer as selecting it does. Then the bank and
+        program the host selected while a receive ran are selected as the host asked,
+        and the host's selections go out at once again.
+
+        True when a transfer was active. Message thread; takes the transfer lock. */
+    bool endTransfer (int returnBank = noBank, bool cutShort = false);
+
+    static constexpr int noBank = -1;
 
     /** How long after the end of a receive a dump of the program it asked for last is
         taken for the late answer: a dump takes some 50 ms on the wire. */
@@ -336,16 +359,31 @@ private:
     void keepOpenPortName (int index, const PortName& open);
     void joinSysex (const juce::uint8* data, int size);   // MIDI-input thread
     void receiveBankProgram (int program, const juce::uint8* body);   // MIDI-input thread, transfer lock held
-    /** Another message from the synthesizer: a dump of the program asked for last is its own. MIDI-input thread. */
-    void forgetAwaitedProgram();
+    /** Another message from the synthesizer outside a receive: a dump of a program that an
+        ended receive asked for is the synthesizer's own from now on. MIDI-input thread. */
+    void forgetOwedAnswers();
+
+    /** While a receive runs, keeps a bank or program the host selects (-1: not part of
+        it) for the receive's end and returns true; false when no receive runs. Any
+        thread, without locking or allocating. */
+    bool keepHostSelection (int bank, int program) noexcept;
+    /** Sends the synthesizer back after a transfer, then selects what the host kept
+        waiting and lets its selections go out at once again. Message thread. */
+    void returnAfterTransfer (int returnBank, bool cutShort);
+    /** Selects what the host selected while a receive ran, as its calls would have. */
+    void selectKeptHostSelection (juce::uint32 kept);
 
     AudioThreadCriticalSection lock;
 
     // Makes a bank receive's step (store an answer, ask for the next) and the end of
     // the transfer exclusive, so that no request follows the end.
     juce::CriticalSection transferLock;
-    int awaitedProgram = -1;   // the program a receive asked for last and has not got; guarded by transferLock
-    double awaitedUntilMs = 0.0;   // when its answer is overdue, on the devices' counter; guarded likewise
+    int awaitedProgram = -1;    // the program the running receive asked for last and has not got; guarded by transferLock
+    OwedAnswers owedAnswers;    // those of receives that ended, on the devices' counter; guarded likewise
+
+    // The host's selection while a receive runs, in one word: a flag that selections
+    // wait, the bank + 1 in bits 0..7 and the program + 1 in bits 8..15 (0: none).
+    std::atomic<juce::uint32> hostSelection { 0 };
 
     juce::CriticalSection settingsLock;
     juce::StringArray settings;

@@ -9,6 +9,9 @@
 namespace
 {
     constexpr int lastBankOfReceiveAll = 6;   // G: "H-XL" is never received
+
+    // The host's selection kept while a receive runs (MidiCntrState::hostSelection).
+    constexpr juce::uint32 keptBankBits = 0xff, keptProgramBits = 0xff00, selectionWaits = 0x10000;
     constexpr int numPortNames = 3, shortestSavedPortName = 3;
     const juce::String noPortName ("NONE");
 
@@ -132,7 +135,7 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
                 return;
 
             case 0xc0:
-                forgetAwaitedProgram();
+                forgetOwedAnswers();
                 currentProgram = d1;
                 handleMidiForHost (message);
                 selectProgram (currentBank, d1, false, true);
@@ -279,7 +282,7 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* message, int size)
 
     if ((size_t) size == SysexMessages::editBufferDumpSize)
     {
-        forgetAwaitedProgram();
+        forgetOwedAnswers();
         editHolder->setEditBufferFromDump (message, dumpBodySize);
         postPackedEvent (reloaded);
         return;
@@ -295,18 +298,23 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* message, int size)
 
     const juce::ScopedLock sl (transferLock);
 
+    // The answer to the last request of a receive that has ended belongs to no bank,
+    // not even to a receive that asks for the same program now: that one's answer
+    // comes after it.
+    if (! owedAnswers.isEmpty() && owedAnswers.take (program, devices.getMillisecondCounterHiRes()))
+        return;
+
     if (receivingBank)
     {
-        receiveBankProgram (program, body);
+        // A receive steps on only with the answer to its last request.
+        if (program == awaitedProgram)
+            receiveBankProgram (program, body);
+
         return;
     }
 
-    // The answer to the last request of a receive that has ended belongs to no bank;
-    // any later dump is the synthesizer's own, and so is one that comes once the
-    // answer is overdue.
-    if (std::exchange (awaitedProgram, -1) == program && devices.getMillisecondCounterHiRes() <= awaitedUntilMs)
-        return;
-
+    // Any other dump is the synthesizer's own, and so is every later one.
+    owedAnswers.clear();
     currentProgram = program;
 
     if (auto* bank = getBank (currentBank))
@@ -355,24 +363,115 @@ void MidiCntrState::receiveBankProgram (int program, const juce::uint8* body)
     }
 }
 
-bool MidiCntrState::endTransfer()
+void MidiCntrState::startBankReceive (int mode, int bank)
 {
-    const juce::ScopedLock sl (transferLock);
-
-    if (receivingBank.exchange (false))
-        awaitedUntilMs = devices.getMillisecondCounterHiRes() + lateAnswerMs;
-
-    transferMode = TransferMode::none;
-    return transferActive.exchange (false);
+    // Everything the MIDI-input thread reads is set before the first request goes out.
+    hostSelection = selectionWaits;
+    transferMode = mode;
+    transferBank = bank;
+    transferProgram = 0;
+    receivingBank = true;
+    transferActive = true;
+    sendBankSelect (midiChannel, bank);
+    sendDumpRequest (programRequestType, 0);
 }
 
-void MidiCntrState::forgetAwaitedProgram()
+bool MidiCntrState::endTransfer (int returnBank, bool cutShort)
 {
-    // A running receive still waits for its answer, whatever else arrives.
+    bool wasActive = false;
+
+    {
+        const juce::ScopedLock sl (transferLock);
+
+        if (receivingBank.exchange (false) && awaitedProgram >= 0)
+            owedAnswers.add (std::exchange (awaitedProgram, -1), devices.getMillisecondCounterHiRes() + lateAnswerMs);
+
+        transferMode = TransferMode::none;
+        wasActive = transferActive.exchange (false);
+    }
+
+    returnAfterTransfer (wasActive ? returnBank : noBank, cutShort);
+    return wasActive;
+}
+
+void MidiCntrState::returnAfterTransfer (int returnBank, bool cutShort)
+{
+    // The host's selections wait until the synthesizer has been sent back, so that
+    // whatever the host selects meanwhile goes out after it.
+    hostSelection.fetch_or (selectionWaits);
+
+    if (juce::isPositiveAndBelow (returnBank, 128))
+    {
+        const int program = currentProgram;
+
+        if (cutShort && getBank (returnBank) != nullptr)
+        {
+            selectProgram (returnBank, program, true, false);
+        }
+        else
+        {
+            if (cutShort)
+                currentBank = returnBank;
+
+            sendProgramSelect (midiChannel, returnBank, program, true, false);
+        }
+    }
+
+    // A selection the host makes while the last one goes out is taken on the next round.
+    for (;;)
+    {
+        selectKeptHostSelection (hostSelection.exchange (selectionWaits));
+        auto waiting = selectionWaits;
+
+        if (hostSelection.compare_exchange_strong (waiting, 0))
+            return;
+    }
+}
+
+bool MidiCntrState::keepHostSelection (int bank, int program) noexcept
+{
+    auto kept = hostSelection.load();
+
+    for (;;)
+    {
+        if ((kept & selectionWaits) == 0)
+            return false;
+
+        auto next = kept;
+
+        if (bank >= 0)
+            next = (next & ~keptBankBits) | ((juce::uint32) (bank + 1) & keptBankBits);
+
+        if (program >= 0)
+            next = (next & ~keptProgramBits) | (((juce::uint32) (program + 1) << 8) & keptProgramBits);
+
+        if (hostSelection.compare_exchange_weak (kept, next))
+            return true;
+    }
+}
+
+void MidiCntrState::selectKeptHostSelection (juce::uint32 kept)
+{
+    const auto bank = (int) (kept & keptBankBits) - 1;
+    const auto program = (int) ((kept & keptProgramBits) >> 8) - 1;
+
+    if (bank >= 0)
+        currentBank = bank;
+
+    if (program >= 0)
+    {
+        currentProgram = program;
+        selectProgram (currentBank, program, true, false);
+    }
+}
+
+void MidiCntrState::forgetOwedAnswers()
+{
+    // A running receive's answers still come, whatever else arrives.
     const juce::ScopedLock sl (transferLock);
 
     if (! receivingBank)
-        awaitedProgram = -1;
+        owedAnswers.clear();
 }
 
 //==============================================================================
@@ -410,18 +509,29 @@ void MidiCntrState::sendParameterToSynth (int valueIndex, int value)
     ports->sendControllerBytes (midiChannel, bytes.data(), (int) numBytes, getOutputDelayMs());
 }
 
-void MidiCntrState::sendPerformanceParameter (int hostIndex, int value)
+void MidiCntrState::sendPerformanceParameter (int hostIndex, int value, ValueSource source)
 {
     const int channel = midiChannel;
 
-    if (hostIndex == HostParameter::program)
+    if (hostIndex == HostParameter::program || hostIndex == HostParameter::bank)
     {
-        currentProgram = value;
-        selectProgram (currentBank, value, true, false);
-    }
-    else if (hostIndex == HostParameter::bank)
-    {
-        currentBank = value;   // goes out with the next program selection
+        const auto isProgram = hostIndex == HostParameter::program;
+
+        // While a receive runs the host's choice waits for its end, and the plug-in's
+        // own is one the model has made already.
+        if (source == ValueSource::host ? keepHostSelection (isProgram ? -1 : value, isProgram ? value : -1)
+                                        : (hostSelection.load() & selectionWaits) != 0)
+            return;
+
+        if (isProgram)
+        {
+            currentProgram = value;
+            selectProgram (currentBank, value, true, false);
+        }
+        else
+        {
+            currentBank = value;   // goes out with the next program selection
+        }
     }
     else if (hostIndex >= HostParameter::firstController && hostIndex < HostParameter::firstAftertouch)
     {

@@ -20,7 +20,7 @@ struct BenchRig
     /** Starts a receive of one bank as the editor does, with the model alone. */
     void startModelBankReceive (int bank)
     {
-        startBankReceive (processor->getModel(), TransferMode::receiveBank, bank);
+        processor->getModel().startBankReceive (TransferMode::receiveBank, bank);
     }
 
     /** Takes the model's events until the end of a bank receive is among them. */

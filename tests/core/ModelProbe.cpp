@@ -48,7 +48,7 @@ namespace
         SimulatedSynth synth (devices, SynthPorts::outputIdentifier, SynthPorts::inputIdentifier);
         MidiCntrState model (devices);
 
-        startBankReceive (model, TransferMode::receiveBank, bank);
+        model.startBankReceive (TransferMode::receiveBank, bank);
 
         const auto received = waitUntil ([&model]
         {

@@ -373,7 +373,9 @@ TEST_F (TransferTest, CancellingAReceiveAtAnyMomentStoresNoProgramOfAnotherBank)
             ASSERT_TRUE (spinUntil ([&] { return synth.getNumRequests() - requestsBefore > c.answersBeforeCancel; }));
 
             // On a busy machine the whole bank may come first; what follows holds then too.
-            if (hub().getProgressBox() != nullptr)
+            const auto cancelled = hub().getProgressBox() != nullptr;
+
+            if (cancelled)
                 clickCancel();
 
             // The synthesizer is sent back to bank A; then whatever it still answers arrives.
@@ -395,7 +397,9 @@ TEST_F (TransferTest, CancellingAReceiveAtAnyMomentStoresNoProgramOfAnotherBank)
             for (; slot < 128; ++slot)
                 ASSERT_EQ (bank.getProgram (slot), original.getProgram (slot)) << "slot " << slot;
 
-            EXPECT_EQ (model().getEditHolder().getEditProgram(), editBefore) << "an answer after CANCEL was taken in";
+            // Cancelled, the model goes where the synthesizer returns to, loaded.
+            const auto editAfter = cancelled ? model().getBank (0)->getProgram (model().currentProgram) : editBefore;
+            EXPECT_EQ (model().getEditHolder().getEditProgram(), editAfter) << "an answer after CANCEL was taken in";
             EXPECT_TRUE (transferFlagsClear());
         }
     }
@@ -492,7 +496,6 @@ TEST_F (TransferTest, EndingAReceiveMidStepSendsTheSynthBackOnlyAfterTheStepsReq
         heardWhenQuiet();
         model().currentBank = savedBank;
         model().currentProgram = savedProgram;
-        const auto editBefore = model().getEditHolder().getEditProgram();
         const auto savedBankBefore = model().getBank (savedBank)->getBankImage();
         const auto requestsBefore = synth.getNumRequests();
         synth.clearReceived();
@@ -528,7 +531,8 @@ TEST_F (TransferTest, EndingAReceiveMidStepSendsTheSynthBackOnlyAfterTheStepsReq
         EXPECT_EQ (synth.getCurrentBank(), savedBank);
         EXPECT_EQ (synth.getCurrentProgram(), savedProgram);
         EXPECT_EQ (model().currentBank, savedBank);
-        EXPECT_EQ (model().getEditHolder().getEditProgram(), editBefore) << "an answer after the end was taken in";
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (savedBank)->getProgram (savedProgram))
+            << "an answer after the end was taken in";
         EXPECT_EQ (model().getBank (savedBank)->getBankImage(), savedBankBefore);
         EXPECT_TRUE (transferFlagsClear());
     }
@@ -555,12 +559,15 @@ TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynth
         ASSERT_TRUE (waitUntil ([this, shown] { return hub().getProgressBox() != nullptr && hub().getProgressBox()->getText() == shown; }));
     };
 
-    // The user picks program 8 on the synthesizer meanwhile: the open editor shows it on the bank received.
+    // The user picks program 8 on the synthesizer meanwhile: the open editor shows it on
+    // the bank received, and the edit buffer holds it, unlike F:008.
     const auto pickingOnTheSynth = [&]
     {
         receiveStalling (TransferMode::receiveBank, 2, "C:20");
         synth.send (juce::MidiMessage::programChange (1, 7));
         ASSERT_TRUE (waitUntil ([this] { return panel().lcd->bankAndProgramText == "C:008"; }));
+        ASSERT_EQ (model().getEditHolder().getEditProgram(), model().getBank (2)->getProgram (7));
+        ASSERT_NE (model().getBank (2)->getProgram (7), model().getBank (5)->getProgram (7));
     };
 
     const Case cases[] =
@@ -569,6 +576,7 @@ TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynth
         { "a bank receive, closing",                 [&] { receiveStalling (TransferMode::receiveBank, 2, "C:20"); },     true,  4 },
         { "an all-banks receive, CANCEL",            [&] { receiveStalling (TransferMode::receiveAllBanks, 0, "A:20"); }, false, 4 },
         { "a program picked mid-receive, CANCEL",    pickingOnTheSynth,                                                   false, 7 },
+        { "a program picked mid-receive, closing",   pickingOnTheSynth,                                                   true,  7 },
         { "a transmit, CANCEL",                      [this] { startTransmit (TransferMode::transmitBank, 3); step (10); }, false, 4 },
     };
 
@@ -604,18 +612,24 @@ TEST_F (TransferTest, ATransferCutShortLeavesTheModelOnTheBankAndProgramTheSynth
         EXPECT_EQ (model().currentBank, 5);
         EXPECT_EQ (model().currentProgram, c.program);
 
-        // The open editor and a new one show where both are.
+        // The edit buffer holds that program too, so the next edit goes to what plays.
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (5)->getProgram (c.program));
+
+        // The open editor and a new one show where both are, with that program's name.
         const auto shown = LCD_Comp::formatBankAndProgram (5, c.program);
+        const auto name = model().getBank (5)->getProgramName (c.program).trimEnd();
 
         if (editor != nullptr)
         {
             deliverPostedMessages();
             EXPECT_EQ (panel().lcd->bankAndProgramText, shown);
+            EXPECT_EQ (panel().lcd->name.trimEnd(), name);
         }
 
         editor.reset();
         editor = openEditorWithoutAbout (*processor);
         EXPECT_EQ (panel().lcd->bankAndProgramText, shown);
+        EXPECT_EQ (panel().lcd->name.trimEnd(), name);
     }
 }
 
@@ -681,6 +695,185 @@ TEST_F (TransferTest, TheProgramAReceiveCutShortWaitedForIsTakenInWhenTheSynthSe
 
         deliverPostedMessages();
         EXPECT_EQ (panel().lcd->bankAndProgramText, "A:041");
+    }
+}
+
+// The synthesizer answers late. A receive of bank C is cancelled after its first
+// request and one of bank D started at once; the answer to C's request comes while D
+// waits for its own answer to the same request, or once D has been cancelled too.
+TEST_F (TransferTest, TheLateAnswerOfACancelledReceiveLandsInNoLaterReceive)
+{
+    struct Case
+    {
+        const char* what;
+        bool cancelD;
+    };
+
+    const Case cases[] =
+    {
+        { "during the next receive",               false },
+        { "after the next receive was cancelled",  true },
+    };
+
+    constexpr int bankC = 2, bankD = 3, lateMs = 300;
+
+    // The link's clock stands still but where the test moves it: the answers are never overdue.
+    auto nowMs = preciseNowMs();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        nowMs += 10000.0;
+        devices.holdMillisecondCounter (nowMs);
+        model().currentBank = 0;
+        model().currentProgram = 3;
+        const auto bankABefore = model().getBank (0)->getBankImage();
+        const auto bankDBefore = model().getBank (bankD)->getBankImage();
+        const auto requestsBefore = synth.getNumRequests();
+
+        SimulatedSynth::Faults late;
+        late.answerDelayMs = lateMs;
+        synth.setFaults (late);
+
+        hub().startBankTransfer (TransferMode::receiveBank, bankC);
+        ASSERT_TRUE (waitUntil ([&] { return synth.getNumRequests() == requestsBefore + 1; }));
+        clickCancel();
+        hub().startBankTransfer (TransferMode::receiveBank, bankD);
+        ASSERT_TRUE (waitUntil ([&] { return synth.getNumRequests() == requestsBefore + 2; }));
+
+        if (c.cancelD)
+        {
+            clickCancel();
+        }
+        else
+        {
+            // D's answers after the first come sooner, the first two still in order.
+            SimulatedSynth::Faults sooner;
+            sooner.answerDelayMs = 5;
+            synth.setFaults (sooner);
+            ASSERT_TRUE (waitUntil ([this] { return hub().getProgressBox() == nullptr; }));
+        }
+
+        ASSERT_TRUE (waitUntil ([this] { return synth.hasSentEverything(); }));
+        heardWhenQuiet();
+
+        EXPECT_EQ (synth.getNumRequests() - requestsBefore, c.cancelD ? 2 : 1 + 128) << "one chain of requests";
+
+        if (c.cancelD)
+            EXPECT_EQ (model().getBank (bankD)->getBankImage(), bankDBefore);
+        else
+            EXPECT_EQ (programsOf (*model().getBank (bankD)), programsOf (synth, bankD));
+
+        EXPECT_EQ (model().getBank (0)->getBankImage(), bankABefore);
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (0)->getProgram (3)) << "a late answer was taken in";
+        EXPECT_TRUE (transferFlagsClear());
+        EXPECT_EQ (synth.getCurrentBank(), 0);
+    }
+}
+
+// The host selects a bank and a program while a receive of bank C runs, through its
+// parameters or through its own bank select and program change: the synthesizer stays
+// on C for the receive, and once the receive has ended or been cancelled it and the
+// model go to what the host selected.
+TEST_F (TransferTest, TheHostsSelectionDuringAReceiveWaitsForItsEnd)
+{
+    struct Case
+    {
+        const char* what;
+        bool throughMidi, cancel;
+        int hostBank, hostProgram;
+    };
+
+    const Case cases[] =
+    {
+        { "parameters, the receive finishes",  false, false, 4, 9 },
+        { "host MIDI, the receive finishes",   true,  false, 6, 99 },
+        { "parameters, CANCEL",                false, true,  3, 40 },
+        { "host MIDI, CANCEL",                 true,  true,  0, 0 },
+    };
+
+    constexpr int bankC = 2, answeredBeforeCancel = 20, holdLimitMs = 5000;
+
+    const auto hostSelects = [this] (const Case& c)
+    {
+        if (! c.throughMidi)
+        {
+            processor->setParameter (HostParameter::bank, (float) c.hostBank / 6.0f);
+            processor->setParameter (HostParameter::program, (float) c.hostProgram / 127.0f);
+            return;
+        }
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 0, 0), 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 32, c.hostBank), 1);
+        midi.addEvent (juce::MidiMessage::programChange (1, c.hostProgram), 2);
+        juce::AudioBuffer<float> audio (2, 256);
+        audio.clear();
+        processor->processBlock (audio, midi);
+    };
+
+    processor->prepareToPlay (44100.0, 256);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        model().selectProgram (5, 3, true, false);
+        ASSERT_TRUE (waitUntil ([this] { return synth.getCurrentBank() == 5 && synth.getCurrentProgram() == 3; }));
+        heardWhenQuiet();
+        synth.clearReceived();
+        const auto before = programsOf (*model().getBank (bankC));
+        const auto requestsBefore = synth.getNumRequests();
+
+        if (c.cancel)
+        {
+            SimulatedSynth::Faults stall;
+            stall.answerLimit = answeredBeforeCancel;
+            synth.setFaults (stall);
+            hub().startBankTransfer (TransferMode::receiveBank, bankC);
+            ASSERT_TRUE (waitUntil ([this] { return hub().getProgressBox() != nullptr && hub().getProgressBox()->getText() == "C:20"; }));
+
+            hostSelects (c);
+            EXPECT_TRUE (only (heardWhenQuiet(), isProgramChange).empty()) << "a selection went out mid-receive";
+            EXPECT_EQ (synth.getCurrentBank(), bankC);
+            clickCancel();
+        }
+        else
+        {
+            // The receive is held in the middle of its step while the host selects.
+            synth.setFaults ({});
+            devices.holdInputThread ([this, requestsBefore] { return synth.getNumRequests() - requestsBefore >= 10; }, holdLimitMs);
+            hub().startBankTransfer (TransferMode::receiveBank, bankC);
+            ASSERT_TRUE (waitUntil ([this] { return devices.hasHeldInputThread(); }));
+
+            hostSelects (c);
+            devices.releaseInputThread();
+            ASSERT_TRUE (waitUntil ([this] { return hub().getProgressBox() == nullptr; }));
+        }
+
+        // What was received is the synthesizer's bank C; every other slot is as it was.
+        const auto received = programsOf (*model().getBank (bankC));
+        const auto synths = programsOf (synth, bankC);
+        const auto numReceived = c.cancel ? answeredBeforeCancel : 128;
+        int wrongSlots = 0;
+
+        for (int slot = 0; slot < 128; ++slot)
+            wrongSlots += received[(size_t) slot] != (slot < numReceived ? synths[(size_t) slot] : before[(size_t) slot]) ? 1 : 0;
+
+        EXPECT_EQ (wrongSlots, 0);
+
+        // The host's selection goes out last of all.
+        const auto traffic = heardWhenQuiet();
+        ASSERT_GE (traffic.size(), 2u);
+        EXPECT_EQ (std::vector<Bytes> (traffic.end() - 2, traffic.end()), (std::vector<Bytes> { controller (32, c.hostBank), programChange (c.hostProgram) }));
+        EXPECT_EQ (synth.getCurrentBank(), c.hostBank);
+        EXPECT_EQ (synth.getCurrentProgram(), c.hostProgram);
+
+        EXPECT_EQ (model().currentBank, c.hostBank);
+        EXPECT_EQ (model().currentProgram, c.hostProgram);
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (c.hostBank)->getProgram (c.hostProgram));
+        deliverPostedMessages();
+        EXPECT_EQ (panel().lcd->bankAndProgramText, LCD_Comp::formatBankAndProgram (c.hostBank, c.hostProgram));
+        EXPECT_TRUE (transferFlagsClear());
     }
 }
 

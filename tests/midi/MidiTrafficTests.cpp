@@ -164,7 +164,7 @@ TEST_F (LinkTest, ReceiveAllBanksBringsSevenBanksInOrder)
 {
     const auto bankSevenBefore = model().getBank (7)->getBankImage();
 
-    startBankReceive (model(), TransferMode::receiveAllBanks, 0);
+    model().startBankReceive (TransferMode::receiveAllBanks, 0);
     ASSERT_TRUE (collectEventsUntil (Kind::bankReceiveFinished, 60000));
 
     std::vector<juce::int32> expected;
@@ -219,7 +219,7 @@ TEST (LinkFaults, AFaultyBankReceiveStoresOnlyWholeProgramsAndStalls)
         rig.synth.setFaults (c.faults);
         const auto before = rig.model().getBank (bank)->getBankImage();
 
-        startBankReceive (rig.model(), TransferMode::receiveBank, bank);
+        rig.model().startBankReceive (TransferMode::receiveBank, bank);
 
         const auto finished = rig.collectEventsUntil (Kind::bankReceiveFinished, c.programsStored == 128 ? 20000 : 300);
         EXPECT_EQ (finished, c.programsStored == 128);
@@ -251,7 +251,7 @@ TEST (LinkUnload, UnloadingDuringABankReceiveIsSafe)
         faults.answerDelayMs = round % 3;
         rig.synth.setFaults (faults);
 
-        startBankReceive (rig.model(), TransferMode::receiveAllBanks, 0);
+        rig.model().startBankReceive (TransferMode::receiveAllBanks, 0);
         ASSERT_TRUE (waitUntil ([&] { return rig.synth.getNumRequests() > round % 7; }));
 
         rig.processor.reset();
@@ -331,7 +331,7 @@ TEST_F (LinkTest, BankReceiveStepsAtEachProgram)
     struct Case
     {
         const char* what;
-        int mode, bank, program;
+        int mode, bank, asked, program;
         std::vector<Bytes> sent;
         std::vector<int> endKinds;
         int bankAfter;
@@ -341,11 +341,12 @@ TEST_F (LinkTest, BankReceiveStepsAtEachProgram)
 
     const Case cases[] =
     {
-        { "next program",                    TransferMode::receiveBank,     3, 5,   { request (6) },                                                  {}, 3 },
-        { "last program of one bank",        TransferMode::receiveBank,     3, 127, {},                                   { Kind::bankReceiveEnded, Kind::bankReceiveFinished }, 3 },
-        { "all banks: on to the next bank",  TransferMode::receiveAllBanks, 3, 127, { { 0xb0, 0, 0 }, { 0xb0, 32, 4 }, request (0) },             {}, 4 },
-        { "all banks: G is the last",        TransferMode::receiveAllBanks, 6, 127, {},                                   { Kind::bankReceiveEnded, Kind::bankReceiveFinished }, 6 },
-        { "all banks: never past G",         TransferMode::receiveAllBanks, 7, 127, {},                                   { Kind::bankReceiveEnded, Kind::bankReceiveFinished }, 7 },
+        { "next program",                    TransferMode::receiveBank,     3, 5,   5,   { request (6) },                                    {}, 3 },
+        { "last program of one bank",        TransferMode::receiveBank,     3, 127, 127, {},                 { Kind::bankReceiveEnded, Kind::bankReceiveFinished }, 3 },
+        { "all banks: on to the next bank",  TransferMode::receiveAllBanks, 3, 127, 127, { { 0xb0, 0, 0 }, { 0xb0, 32, 4 }, request (0) }, {}, 4 },
+        { "all banks: G is the last",        TransferMode::receiveAllBanks, 6, 127, 127, {},                 { Kind::bankReceiveEnded, Kind::bankReceiveFinished }, 6 },
+        { "all banks: never past G",         TransferMode::receiveAllBanks, 7, 127, 127, {},                 { Kind::bankReceiveEnded, Kind::bankReceiveFinished }, 7 },
+        { "a program not asked for",         TransferMode::receiveBank,     3, 5,   9,   {},                                                 {}, 3 },
     };
 
     // Each step is taken by hand: the synthesizer answers nothing.
@@ -361,6 +362,9 @@ TEST_F (LinkTest, BankReceiveStepsAtEachProgram)
         model().receivingBank = true;
         model().transferActive = true;
         model().currentBank = 1;   // a bank select that came in meanwhile changes nothing
+        synth.clearReceived();
+        model().sendDumpRequest (MidiCntrState::programRequestType, c.asked);
+        heard (1);
         model().takeEvents();
         synth.clearReceived();
 
@@ -368,7 +372,7 @@ TEST_F (LinkTest, BankReceiveStepsAtEachProgram)
         const auto dump = programDumpOf (program, c.program);
         model().handleSysex (static_cast<const juce::uint8*> (dump.getData()), (int) dump.getSize());
 
-        EXPECT_EQ (model().getBank (c.bank)->getProgram (c.program), program);
+        EXPECT_EQ (model().getBank (c.bank)->getProgram (c.program) == program, c.program == c.asked);
         EXPECT_EQ (c.sent.empty() ? heardWhenQuiet() : heard (c.sent.size()), c.sent);
         EXPECT_EQ (model().transferBank, c.bankAfter);
 
@@ -389,7 +393,7 @@ TEST_F (LinkTest, TheAnswerToTheLastRequestOfAnEndedReceiveIsStoredNowhere)
     synth.setFaults (silence);
 
     constexpr int bank = 3;
-    startBankReceive (model(), TransferMode::receiveBank, bank);
+    model().startBankReceive (TransferMode::receiveBank, bank);
     const auto handle = [this] (const juce::MemoryBlock& dump) { model().handleSysex (static_cast<const juce::uint8*> (dump.getData()), (int) dump.getSize()); };
 
     const auto first = factoryProgram (4, 0, 0), second = factoryProgram (4, 0, 1);
@@ -464,7 +468,7 @@ TEST_F (LinkTest, AnEndedReceivesGuardAgainstItsLateAnswerLastsASecondOrUntilAno
         // A receive asks for program 0, gets no answer and ends.
         nowMs += 10000.0;
         devices.holdMillisecondCounter (nowMs);
-        startBankReceive (model(), TransferMode::receiveBank, bank);
+        model().startBankReceive (TransferMode::receiveBank, bank);
         model().endTransfer();
 
         for (const auto& m : c.between)
@@ -508,7 +512,7 @@ TEST_F (LinkTest, EndingAReceiveWhileItsAnswersArriveStoresNoProgramOfAnotherBan
             const auto requestsBefore = synth.getNumRequests();
             synth.clearReceived();
 
-            startBankReceive (model(), TransferMode::receiveBank, bank);
+            model().startBankReceive (TransferMode::receiveBank, bank);
             ASSERT_TRUE (spinUntil ([&] { return synth.getNumRequests() - requestsBefore > c.answersBeforeEnd; }));
 
             model().endTransfer();

@@ -3,8 +3,7 @@
 #include "model/MidiCntrState.h"
 #include "VirtualMidiDevices.h"
 
-// How the tests lead a model to the simulated synthesizer and start what the
-// editor's transfers start.
+// How the tests lead a model to the simulated synthesizer.
 
 /** The port-names file naming these ports, with the markers in their places. */
 inline juce::MemoryBlock portNamesContent (const juce::String& input, const juce::String& output)
@@ -34,16 +33,3 @@ struct SynthPorts
         writePortNamesFile (portNamesContent ("Orvalen MIDI In", "Orvalen MIDI Out"));
     }
 };
-
-/** Starts a bank receive as the editor does: the transfer marked in the model, the
-    bank selected on the synthesizer and its first program asked for. */
-inline void startBankReceive (MidiCntrState& model, int mode, int bank)
-{
-    model.transferMode = mode;
-    model.transferBank = bank;
-    model.transferProgram = 0;
-    model.receivingBank = true;
-    model.transferActive = true;
-    model.sendBankSelect (model.midiChannel, bank);
-    model.sendDumpRequest (MidiCntrState::programRequestType, 0);
-}
