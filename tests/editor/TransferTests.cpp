@@ -667,6 +667,9 @@ TEST_F (TransferTest, TheProgramAReceiveCutShortWaitedForIsTakenInWhenTheSynthSe
         else
             clickCancel();
 
+        // The synthesizer has heard the bank select and program change that send it back.
+        heardWhenQuiet();
+
         // Seconds later the user sends that program from the synthesizer, now on bank A.
         devices.holdMillisecondCounter (nowMs + 3000.0);
         synth.sendProgramDump (answered);
