@@ -92,6 +92,11 @@ namespace
     void pointerThroughWindow (juce::Component& editor, juce::Component& target, juce::Point<int> position,
                                juce::ModifierKeys buttons)
     {
+        // The window keeps the buttons it was told of, as it does for the X server's own
+        // presses: else the server's next pointer crossing, whenever it comes, reports
+        // them up and turns a drag into a press.
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons()
+                                                   .withFlags (buttons.withOnlyMouseButtons().getRawFlags());
         editor.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
                                             editor.getLocalPoint (&target, position).toFloat(), buttons,
                                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
