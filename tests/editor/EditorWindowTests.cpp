@@ -83,9 +83,10 @@ namespace
                                juce::ModifierKeys buttons)
     {
         // As the window's handlers of the X server's button events do: until it hears a
-        // button go up, the window takes it for down, and ignores the pointer leaving it.
+        // button go up, the window takes it for down, so that neither the pointer leaving
+        // it nor the server's next pointer crossing reports the button up.
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons()
-                                                                                   .withFlags (buttons.getRawFlags());
+                                                   .withFlags (buttons.withOnlyMouseButtons().getRawFlags());
         editor.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
                                             editor.getLocalPoint (&target, position).toFloat(), buttons,
                                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,

@@ -102,8 +102,10 @@ protected:
     juce::String shownInput() const       { return window().inputNames[window().inputIndex]; }
     juce::String shownOutput() const      { return window().outputNames[window().outputIndex]; }
 
-    std::vector<Bytes> heardOnOther() const
+    /** All "Other" was sent, once the plug-in's output has written everything it holds. */
+    std::vector<Bytes> heardOnOther()
     {
+        waitUntilLinkQuiet (synth, processor.get());
         const juce::ScopedLock sl (otherLock);
         return heardByOther;
     }

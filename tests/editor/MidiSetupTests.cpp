@@ -275,6 +275,7 @@ TEST_F (MidiSettingsTest, TwentyMillisecondsDelayTheNextKnobAndSurviveARestart)
     EXPECT_EQ (model().getOutputDelayMs(), 20);
 
     clickOk();
+    waitUntilLinkQuiet (synth, processor.get());
     synth.clearReceived();
     hub().getEditorPanel().controls[32]->requestValue (77);   // the filter cutoff knob
 

@@ -167,7 +167,9 @@ TEST_F (TransferTest, TransmittingAllBanksSendsBanksAToGEachAfterItsBankSelect)
     }
 
     expected.insert (expected.end(), { controller (0, 0), controller (32, 0), programChange (4) });
-    EXPECT_EQ (heard (expected.size()), expected);
+
+    // 896 dumps take a real MIDI port some 45 seconds to write.
+    EXPECT_EQ (heard (expected.size(), 60000), expected);
 
     for (int bank = 0; bank < 7; ++bank)
         EXPECT_EQ (programsOf (synth, bank), programsOf (*model().getBank (bank))) << bank;
@@ -680,6 +682,9 @@ TEST_F (TransferTest, TheProgramAReceiveCutShortWaitedForIsTakenInWhenTheSynthSe
             editor.reset();
         else
             clickCancel();
+
+        // The synthesizer has heard the bank select and program change that send it back.
+        heardWhenQuiet();
 
         // Seconds later the user sends that program from the synthesizer, now on bank A.
         devices.holdMillisecondCounter (nowMs + 3000.0);

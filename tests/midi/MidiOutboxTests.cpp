@@ -275,9 +275,6 @@ TEST (MidiOutbox, AMessageLongerThanTheEmptyStorageHoldsIsRefusedWholeAndStopsNo
     rig.post (sysexOf (longest), rig.nowMs);
     rig.post ({ 0x80, 60, 0 }, rig.nowMs);
 
-    rig.writeEverything();
-    EXPECT_EQ (rig.outbox.getNumDropped(), 0);
-
     std::vector<Bytes> expected { { 0x90, 60, 100 }, { 0xb0, 1, 1 } };
     const auto whole = sysexOf (longest);
 
@@ -285,6 +282,12 @@ TEST (MidiOutbox, AMessageLongerThanTheEmptyStorageHoldsIsRefusedWholeAndStopsNo
         expected.emplace_back (whole.begin() + (long) start, whole.begin() + (long) std::min (whole.size(), start + 256));
 
     expected.push_back ({ 0x80, 60, 0 });
+
+    // A note-off that found the storage full is held back, not counted as waiting, and
+    // written once the message before it has been.
+    rig.writeEverything();
+    ASSERT_TRUE (waitUntil ([&] { return rig.getWritten().size() >= expected.size(); }));
+    EXPECT_EQ (rig.outbox.getNumDropped(), 0);
     EXPECT_EQ (rig.writtenBytes(), expected);
 }
 

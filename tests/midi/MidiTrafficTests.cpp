@@ -221,7 +221,11 @@ TEST (LinkFaults, AFaultyBankReceiveStoresOnlyWholeProgramsAndStalls)
 
         rig.model().startBankReceive (TransferMode::receiveBank, bank);
 
-        const auto finished = rig.collectEventsUntil (Kind::bankReceiveFinished, c.programsStored == 128 ? 20000 : 300);
+        // A receive that stalls has stalled once the link is quiet: every answer has been taken in.
+        if (c.programsStored < 128)
+            rig.heardWhenQuiet();
+
+        const auto finished = rig.collectEventsUntil (Kind::bankReceiveFinished, c.programsStored == 128 ? 20000 : 0);
         EXPECT_EQ (finished, c.programsStored == 128);
 
         const auto stored = transferEvents (rig.events);
@@ -291,7 +295,8 @@ TEST (LinkFaults, AFaultyEditBufferAnswerLeavesTheEditBuffer)
         ASSERT_NE (packProgram (before), packProgram (rig.synth.getEditBuffer()));
 
         rig.model().requestEditBuffer();
-        EXPECT_EQ (rig.collectEventsUntil (Kind::editBufferDumpTaken, 300), c.answered);
+        rig.heardWhenQuiet();
+        EXPECT_EQ (rig.collectEventsUntil (Kind::editBufferDumpTaken, 0), c.answered);
         EXPECT_EQ (rig.model().synthAnswered.load(), c.answered);
         EXPECT_EQ (rig.model().getEditHolder().getEditProgram(), before);
     }

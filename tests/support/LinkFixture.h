@@ -31,6 +31,32 @@ inline Bytes toBytes (const juce::MemoryBlock& block)
     return bytes;
 }
 
+/** Waits until nothing more is on its way between the plug-in and the synthesizer: the
+    synthesizer has sent every answer and the plug-in has taken it in, the message loop
+    has delivered what was posted to it, and the plug-in's output, if it has one, has
+    written every message it holds, those waiting behind an output delay included.
+    Rounds repeat until one brings nothing new, since what one lets through may send
+    more. Message thread. */
+inline void waitUntilLinkQuiet (SimulatedSynth& synth, KorvexAudioProcessor* processor)
+{
+    const auto isQuiet = [&synth, processor]
+    {
+        return synth.hasSentEverything() && (processor == nullptr || processor->getModel().getPorts().getNumMessagesWaiting() == 0);
+    };
+
+    for (int round = 0; round < 100; ++round)
+    {
+        const auto before = synth.getReceivedMessages().size();
+        EXPECT_TRUE (waitUntil (isQuiet)) << "the link never fell quiet";
+        EXPECT_TRUE (deliverPostedMessages());
+
+        if (isQuiet() && synth.getReceivedMessages().size() == before)
+            return;
+    }
+
+    ADD_FAILURE() << "the plug-in went on sending";
+}
+
 /** A plug-in whose saved ports lead to the simulated synthesizer. */
 struct Rig
 {
@@ -60,29 +86,10 @@ struct Rig
         return result;
     }
 
-    /** Returns all the synthesizer heard once nothing more is on its way to it: the
-        synthesizer has sent every answer and the plug-in has taken it in, the message
-        loop has delivered what was posted to it, and the plug-in's output has written
-        every message it holds, those waiting behind an output delay included. Rounds
-        repeat until one brings nothing new, since what one lets through may send more. */
+    /** Returns all the synthesizer heard once nothing more is on its way to it (waitUntilLinkQuiet). */
     std::vector<Bytes> heardWhenQuiet()
     {
-        const auto isQuiet = [this]
-        {
-            return synth.hasSentEverything() && (processor == nullptr || ports().getNumMessagesWaiting() == 0);
-        };
-
-        for (int round = 0; round < 100; ++round)
-        {
-            const auto before = synth.getReceivedMessages().size();
-            EXPECT_TRUE (waitUntil (isQuiet)) << "the link never fell quiet";
-            EXPECT_TRUE (deliverPostedMessages());
-
-            if (isQuiet() && synth.getReceivedMessages().size() == before)
-                return heard (0);
-        }
-
-        ADD_FAILURE() << "the plug-in went on sending";
+        waitUntilLinkQuiet (synth, processor.get());
         return heard (0);
     }
 

@@ -4,6 +4,15 @@
 
 namespace
 {
+    // KORVEX_TEST_PORT_WRITE_DELAY_MS=20 makes every write to a virtual output take 20 ms
+    // longer, as a slow port would: a test that passes only while the outbox thread
+    // writes quickly fails with it. Read once, at the first write.
+    int portWriteDelayMs()
+    {
+        static const int delayMs = juce::jmax (0, juce::SystemStats::getEnvironmentVariable ("KORVEX_TEST_PORT_WRITE_DELAY_MS", "0").getIntValue());
+        return delayMs;
+    }
+
     // How many deliveries to inputs are in progress on this thread: a read of the
     // counter inside one is a read by a MIDI-input thread.
     thread_local int deliveriesOnThisThread = 0;
@@ -55,6 +64,9 @@ public:
             devices.outputsFlowing.wait();
             --devices.numStalledWrites;
         }
+
+        if (const auto delayMs = portWriteDelayMs(); delayMs > 0)
+            juce::Thread::sleep (delayMs);
 
         WireMessage message;
         message.bytes = { data, (size_t) numBytes };
