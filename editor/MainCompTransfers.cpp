@@ -109,17 +109,11 @@ void MainComp::startBankTransfer (int mode, int bank)
 
     openProgressBox (true);
     savedBank = model.currentBank;
+    model.startBankTransfer (mode, bank);
 
     if (isReceive (mode))
-    {
-        model.startBankReceive (mode, bank);
         return;
-    }
 
-    model.transferMode = mode;
-    model.transferBank = bank;
-    model.transferProgram = 0;
-    model.sendBankSelect (model.midiChannel, bank);
     model.timerTask = transmitTask;
     model.transferTimerOn = true;
     appBar->startTimer (transmitIntervalMs);

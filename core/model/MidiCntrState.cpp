@@ -526,7 +526,7 @@ void MidiCntrState::postHostMidi (const juce::MidiMessage& message)
         const auto controller = message.getControllerNumber();
         const auto value = message.getControllerValue();
 
-        // While a bank receive runs, the host's bank and program wait for its end.
+        // While a bank transfer runs, the host's bank and program wait for its end.
         if (controller == bankSelectLsb)
         {
             if (! keepHostSelection (value, -1))

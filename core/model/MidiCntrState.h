@@ -204,7 +204,7 @@ public:
     enum class ValueSource { host, plugIn };
 
     /** A performance parameter (host index 56..314) to the synthesizer and the model.
-        While a bank receive runs, a bank or program the host selects waits for its end,
+        While a bank transfer runs, a bank or program the host selects waits for its end,
         and the plug-in's own selection, which the model has made already, goes nowhere.
         Host-parameter or message thread. */
     void sendPerformanceParameter (int hostIndex, int value, ValueSource source);
@@ -282,11 +282,13 @@ public:
     std::atomic<bool> transferActive { false }, receivingBank { false }, transferTimerOn { false };
     std::atomic<int> transferMode { TransferMode::none }, timerTask { 0 }, transferProgram { 0 }, transferBank { 0 };
 
-    /** Starts receiving one bank (TransferMode::receiveBank) or, from this bank, all banks
-        up to G: marks the transfer, selects the bank on the synthesizer and asks for its
-        program 0. From here until endTransfer() the host's bank and program selections
-        wait. Message thread; the rest of the receive runs on the MIDI-input thread. */
-    void startBankReceive (int mode, int bank);
+    /** Starts a bank transfer of this TransferMode from this bank: marks the transfer and
+        selects the bank on the synthesizer; a receive also asks for its program 0, and
+        runs on from there on the MIDI-input thread, while the editor's timer steps a
+        transmit. From here until endTransfer() the host's bank and program selections
+        wait: the synthesizer answers a request, and stores a dump, in the bank it has
+        selected. Message thread. */
+    void startBankTransfer (int mode, int bank);
 
     /** Ends any transfer: clears the active and receiving flags and the mode. A bank
         receive stores and asks for nothing once this has returned, so whatever it asked
@@ -297,7 +299,7 @@ public:
         When a transfer was active and returnBank is a bank number, the synthesizer goes
         back to that bank on the current program; cut short, the model goes there too and
         loads that program into the edit buffer as selecting it does. Then the bank and
-        program the host selected while a receive ran are selected as the host asked,
+        program the host selected while it ran are selected as the host asked,
         and the host's selections go out at once again.
 
         True when a transfer was active. Message thread; takes the transfer lock. */
@@ -363,14 +365,14 @@ private:
         ended receive asked for is the synthesizer's own from now on. MIDI-input thread. */
     void forgetOwedAnswers();
 
-    /** While a receive runs, keeps a bank or program the host selects (-1: not part of
-        it) for the receive's end and returns true; false when no receive runs. Any
-        thread, without locking or allocating. */
+    /** While a bank transfer runs, keeps a bank or program the host selects (-1: not part
+        of it) for the transfer's end and returns true; false when none runs. Any thread,
+        without locking or allocating. */
     bool keepHostSelection (int bank, int program) noexcept;
     /** Sends the synthesizer back after a transfer, then selects what the host kept
         waiting and lets its selections go out at once again. Message thread. */
     void returnAfterTransfer (int returnBank, bool cutShort);
-    /** Selects what the host selected while a receive ran, as its calls would have. */
+    /** Selects what the host selected while a transfer ran, as its calls would have. */
     void selectKeptHostSelection (juce::uint32 kept);
 
     AudioThreadCriticalSection lock;
@@ -381,7 +383,7 @@ private:
     int awaitedProgram = -1;    // the program the running receive asked for last and has not got; guarded by transferLock
     OwedAnswers owedAnswers;    // those of receives that ended, on the devices' counter; guarded likewise
 
-    // The host's selection while a receive runs, in one word: a flag that selections
+    // The host's selection while a bank transfer runs, in one word: a flag that selections
     // wait, the bank + 1 in bits 0..7 and the program + 1 in bits 8..15 (0: none).
     std::atomic<juce::uint32> hostSelection { 0 };
 

@@ -10,7 +10,7 @@ namespace
 {
     constexpr int lastBankOfReceiveAll = 6;   // G: "H-XL" is never received
 
-    // The host's selection kept while a receive runs (MidiCntrState::hostSelection).
+    // The host's selection kept while a bank transfer runs (MidiCntrState::hostSelection).
     constexpr juce::uint32 keptBankBits = 0xff, keptProgramBits = 0xff00, selectionWaits = 0x10000;
     constexpr int numPortNames = 3, shortestSavedPortName = 3;
     const juce::String noPortName ("NONE");
@@ -363,17 +363,21 @@ void MidiCntrState::receiveBankProgram (int program, const juce::uint8* body)
     }
 }
 
-void MidiCntrState::startBankReceive (int mode, int bank)
+void MidiCntrState::startBankTransfer (int mode, int bank)
 {
+    const auto receive = mode == TransferMode::receiveBank || mode == TransferMode::receiveAllBanks;
+
     // Everything the MIDI-input thread reads is set before the first request goes out.
     hostSelection = selectionWaits;
     transferMode = mode;
     transferBank = bank;
     transferProgram = 0;
-    receivingBank = true;
+    receivingBank = receive;
     transferActive = true;
     sendBankSelect (midiChannel, bank);
-    sendDumpRequest (programRequestType, 0);
+
+    if (receive)
+        sendDumpRequest (programRequestType, 0);
 }
 
 bool MidiCntrState::endTransfer (int returnBank, bool cutShort)
@@ -517,7 +521,7 @@ void MidiCntrState::sendPerformanceParameter (int hostIndex, int value, ValueSou
     {
         const auto isProgram = hostIndex == HostParameter::program;
 
-        // While a receive runs the host's choice waits for its end, and the plug-in's
+        // While a bank transfer runs the host's choice waits for its end, and the plug-in's
         // own is one the model has made already.
         if (source == ValueSource::host ? keepHostSelection (isProgram ? -1 : value, isProgram ? value : -1)
                                         : (hostSelection.load() & selectionWaits) != 0)

@@ -20,7 +20,7 @@ struct BenchRig
     /** Starts a receive of one bank as the editor does, with the model alone. */
     void startModelBankReceive (int bank)
     {
-        processor->getModel().startBankReceive (TransferMode::receiveBank, bank);
+        processor->getModel().startBankTransfer (TransferMode::receiveBank, bank);
     }
 
     /** Takes the model's events until the end of a bank receive is among them. */

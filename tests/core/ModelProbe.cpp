@@ -48,7 +48,7 @@ namespace
         SimulatedSynth synth (devices, SynthPorts::outputIdentifier, SynthPorts::inputIdentifier);
         MidiCntrState model (devices);
 
-        model.startBankReceive (TransferMode::receiveBank, bank);
+        model.startBankTransfer (TransferMode::receiveBank, bank);
 
         const auto received = waitUntil ([&model]
         {

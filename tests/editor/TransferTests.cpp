@@ -58,6 +58,26 @@ protected:
         ASSERT_NE (hub().getProgressBox(), nullptr);
         clickButton (*hub().getProgressBox()->cancelButton);
     }
+
+    /** The host selects a bank and a program: by automating its bank and program
+        parameters, or in its MIDI, with a bank select and a program change. */
+    void hostSelects (bool throughMidi, int bank, int program)
+    {
+        if (! throughMidi)
+        {
+            processor->setParameter (HostParameter::bank, (float) bank / 6.0f);
+            processor->setParameter (HostParameter::program, (float) program / 127.0f);
+            return;
+        }
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 0, 0), 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 32, bank), 1);
+        midi.addEvent (juce::MidiMessage::programChange (1, program), 2);
+        juce::AudioBuffer<float> audio (2, 256);
+        audio.clear();
+        processor->processBlock (audio, midi);
+    }
 };
 
 //==============================================================================
@@ -799,24 +819,6 @@ TEST_F (TransferTest, TheHostsSelectionDuringAReceiveWaitsForItsEnd)
 
     constexpr int bankC = 2, answeredBeforeCancel = 20, holdLimitMs = 5000;
 
-    const auto hostSelects = [this] (const Case& c)
-    {
-        if (! c.throughMidi)
-        {
-            processor->setParameter (HostParameter::bank, (float) c.hostBank / 6.0f);
-            processor->setParameter (HostParameter::program, (float) c.hostProgram / 127.0f);
-            return;
-        }
-
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::controllerEvent (1, 0, 0), 0);
-        midi.addEvent (juce::MidiMessage::controllerEvent (1, 32, c.hostBank), 1);
-        midi.addEvent (juce::MidiMessage::programChange (1, c.hostProgram), 2);
-        juce::AudioBuffer<float> audio (2, 256);
-        audio.clear();
-        processor->processBlock (audio, midi);
-    };
-
     processor->prepareToPlay (44100.0, 256);
 
     for (const auto& c : cases)
@@ -837,7 +839,7 @@ TEST_F (TransferTest, TheHostsSelectionDuringAReceiveWaitsForItsEnd)
             hub().startBankTransfer (TransferMode::receiveBank, bankC);
             ASSERT_TRUE (waitUntil ([this] { return hub().getProgressBox() != nullptr && hub().getProgressBox()->getText() == "C:20"; }));
 
-            hostSelects (c);
+            hostSelects (c.throughMidi, c.hostBank, c.hostProgram);
             EXPECT_TRUE (only (heardWhenQuiet(), isProgramChange).empty()) << "a selection went out mid-receive";
             EXPECT_EQ (synth.getCurrentBank(), bankC);
             clickCancel();
@@ -850,7 +852,7 @@ TEST_F (TransferTest, TheHostsSelectionDuringAReceiveWaitsForItsEnd)
             hub().startBankTransfer (TransferMode::receiveBank, bankC);
             ASSERT_TRUE (waitUntil ([this] { return devices.hasHeldInputThread(); }));
 
-            hostSelects (c);
+            hostSelects (c.throughMidi, c.hostBank, c.hostProgram);
             devices.releaseInputThread();
             ASSERT_TRUE (waitUntil ([this] { return hub().getProgressBox() == nullptr; }));
         }
@@ -878,6 +880,77 @@ TEST_F (TransferTest, TheHostsSelectionDuringAReceiveWaitsForItsEnd)
         EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (c.hostBank)->getProgram (c.hostProgram));
         deliverPostedMessages();
         EXPECT_EQ (panel().lcd->bankAndProgramText, LCD_Comp::formatBankAndProgram (c.hostBank, c.hostProgram));
+        EXPECT_TRUE (transferFlagsClear());
+    }
+}
+
+// The synthesizer stores a program dump into the bank it has selected: a bank the host
+// selected mid-transmit would take the rest of the bank sent, over its own programs.
+TEST_F (TransferTest, TheHostsSelectionDuringATransmitWaitsForItsEnd)
+{
+    struct Case
+    {
+        const char* what;
+        bool throughMidi, cancel;
+        int hostBank, hostProgram;
+    };
+
+    const Case cases[] =
+    {
+        { "parameters, the transmit finishes",  false, false, 4, 9 },
+        { "host MIDI, the transmit finishes",   true,  false, 6, 99 },
+        { "parameters, CANCEL",                 false, true,  3, 40 },
+    };
+
+    constexpr int bankC = 2, sentBeforeTheHost = 50, sentBeforeCancel = 90;
+
+    processor->prepareToPlay (44100.0, 256);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        model().selectProgram (5, 3, true, false);
+        ASSERT_TRUE (waitUntil ([this] { return synth.getCurrentBank() == 5 && synth.getCurrentProgram() == 3; }));
+        heardWhenQuiet();
+        synth.clearReceived();
+        const auto hostsBankBefore = programsOf (synth, c.hostBank);
+        const auto synthsBankCBefore = programsOf (synth, bankC);
+
+        startTransmit (TransferMode::transmitBank, bankC);
+        step (sentBeforeTheHost);
+        hostSelects (c.throughMidi, c.hostBank, c.hostProgram);
+        EXPECT_TRUE (only (heardWhenQuiet(), isProgramChange).empty()) << "a selection went out mid-transmit";
+        EXPECT_EQ (synth.getCurrentBank(), bankC);
+
+        const auto numSent = c.cancel ? sentBeforeCancel : 128;
+        step (numSent - sentBeforeTheHost);
+
+        if (c.cancel)
+            clickCancel();
+
+        ASSERT_EQ (hub().getProgressBox(), nullptr);
+        const auto traffic = heardWhenQuiet();
+
+        // Every dump sent went into bank C, and nowhere else.
+        const auto sent = programsOf (*model().getBank (bankC));
+        const auto synths = programsOf (synth, bankC);
+        int wrongSlots = 0;
+
+        for (int slot = 0; slot < 128; ++slot)
+            wrongSlots += synths[(size_t) slot] != (slot < numSent ? sent[(size_t) slot] : synthsBankCBefore[(size_t) slot]) ? 1 : 0;
+
+        EXPECT_EQ (wrongSlots, 0);
+        EXPECT_EQ (programsOf (synth, c.hostBank), hostsBankBefore);
+
+        // The host's selection goes out last of all.
+        ASSERT_GE (traffic.size(), 2u);
+        EXPECT_EQ (std::vector<Bytes> (traffic.end() - 2, traffic.end()), (std::vector<Bytes> { controller (32, c.hostBank), programChange (c.hostProgram) }));
+        EXPECT_EQ (synth.getCurrentBank(), c.hostBank);
+        EXPECT_EQ (synth.getCurrentProgram(), c.hostProgram);
+
+        EXPECT_EQ (model().currentBank, c.hostBank);
+        EXPECT_EQ (model().currentProgram, c.hostProgram);
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (c.hostBank)->getProgram (c.hostProgram));
         EXPECT_TRUE (transferFlagsClear());
     }
 }

@@ -164,7 +164,7 @@ TEST_F (LinkTest, ReceiveAllBanksBringsSevenBanksInOrder)
 {
     const auto bankSevenBefore = model().getBank (7)->getBankImage();
 
-    model().startBankReceive (TransferMode::receiveAllBanks, 0);
+    model().startBankTransfer (TransferMode::receiveAllBanks, 0);
     ASSERT_TRUE (collectEventsUntil (Kind::bankReceiveFinished, 60000));
 
     std::vector<juce::int32> expected;
@@ -219,7 +219,7 @@ TEST (LinkFaults, AFaultyBankReceiveStoresOnlyWholeProgramsAndStalls)
         rig.synth.setFaults (c.faults);
         const auto before = rig.model().getBank (bank)->getBankImage();
 
-        rig.model().startBankReceive (TransferMode::receiveBank, bank);
+        rig.model().startBankTransfer (TransferMode::receiveBank, bank);
 
         // A receive that stalls has stalled once the link is quiet: every answer has been taken in.
         if (c.programsStored < 128)
@@ -255,7 +255,7 @@ TEST (LinkUnload, UnloadingDuringABankReceiveIsSafe)
         faults.answerDelayMs = round % 3;
         rig.synth.setFaults (faults);
 
-        rig.model().startBankReceive (TransferMode::receiveAllBanks, 0);
+        rig.model().startBankTransfer (TransferMode::receiveAllBanks, 0);
         ASSERT_TRUE (waitUntil ([&] { return rig.synth.getNumRequests() > round % 7; }));
 
         rig.processor.reset();
@@ -398,7 +398,7 @@ TEST_F (LinkTest, TheAnswerToTheLastRequestOfAnEndedReceiveIsStoredNowhere)
     synth.setFaults (silence);
 
     constexpr int bank = 3;
-    model().startBankReceive (TransferMode::receiveBank, bank);
+    model().startBankTransfer (TransferMode::receiveBank, bank);
     const auto handle = [this] (const juce::MemoryBlock& dump) { model().handleSysex (static_cast<const juce::uint8*> (dump.getData()), (int) dump.getSize()); };
 
     const auto first = factoryProgram (4, 0, 0), second = factoryProgram (4, 0, 1);
@@ -473,7 +473,7 @@ TEST_F (LinkTest, AnEndedReceivesGuardAgainstItsLateAnswerLastsASecondOrUntilAno
         // A receive asks for program 0, gets no answer and ends.
         nowMs += 10000.0;
         devices.holdMillisecondCounter (nowMs);
-        model().startBankReceive (TransferMode::receiveBank, bank);
+        model().startBankTransfer (TransferMode::receiveBank, bank);
         model().endTransfer();
 
         for (const auto& m : c.between)
@@ -517,7 +517,7 @@ TEST_F (LinkTest, EndingAReceiveWhileItsAnswersArriveStoresNoProgramOfAnotherBan
             const auto requestsBefore = synth.getNumRequests();
             synth.clearReceived();
 
-            model().startBankReceive (TransferMode::receiveBank, bank);
+            model().startBankTransfer (TransferMode::receiveBank, bank);
             ASSERT_TRUE (spinUntil ([&] { return synth.getNumRequests() - requestsBefore > c.answersBeforeEnd; }));
 
             model().endTransfer();
