@@ -23,6 +23,27 @@ namespace
 
         return programs;
     }
+
+    /** The slots of a bank that hold neither what a transfer brought, in its first
+        numBrought slots, nor what they held before, in the rest. */
+    int wrongSlots (const std::vector<ProgramRecord>& bank, const std::vector<ProgramRecord>& brought, int numBrought,
+                    const std::vector<ProgramRecord>& before)
+    {
+        int wrong = 0;
+
+        for (size_t slot = 0; slot < bank.size(); ++slot)
+            wrong += bank[slot] != ((int) slot < numBrought ? brought[slot] : before[slot]) ? 1 : 0;
+
+        return wrong;
+    }
+
+    /** A bank and a program the host selects while a bank transfer runs. */
+    struct HostSelectionCase
+    {
+        const char* what;
+        bool throughMidi, cancel;
+        int hostBank, hostProgram;
+    };
 }
 
 class TransferTest : public EditorTest
@@ -77,6 +98,34 @@ protected:
         juce::AudioBuffer<float> audio (2, 256);
         audio.clear();
         processor->processBlock (audio, midi);
+    }
+
+    /** Where the tests of the host's selection start: F:004 on the synthesizer and in
+        the model, and nothing heard yet. */
+    void startOnF004()
+    {
+        model().selectProgram (5, 3, true, false);
+        ASSERT_TRUE (waitUntil ([this] { return synth.getCurrentBank() == 5 && synth.getCurrentProgram() == 3; }));
+        heardWhenQuiet();
+        synth.clearReceived();
+    }
+
+    /** Once the transfer has ended and the link is quiet: the host's selection went out
+        last of all, and the synthesizer, the model, the edit buffer and the display are
+        on it. */
+    void expectOnTheHostsSelection (const std::vector<Bytes>& heardAll, const HostSelectionCase& c)
+    {
+        ASSERT_GE (heardAll.size(), 2u);
+        EXPECT_EQ (std::vector<Bytes> (heardAll.end() - 2, heardAll.end()), (std::vector<Bytes> { controller (32, c.hostBank), programChange (c.hostProgram) }));
+        EXPECT_EQ (synth.getCurrentBank(), c.hostBank);
+        EXPECT_EQ (synth.getCurrentProgram(), c.hostProgram);
+
+        EXPECT_EQ (model().currentBank, c.hostBank);
+        EXPECT_EQ (model().currentProgram, c.hostProgram);
+        EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (c.hostBank)->getProgram (c.hostProgram));
+        deliverPostedMessages();
+        EXPECT_EQ (panel().lcd->bankAndProgramText, LCD_Comp::formatBankAndProgram (c.hostBank, c.hostProgram));
+        EXPECT_TRUE (transferFlagsClear());
     }
 };
 
@@ -802,14 +851,7 @@ TEST_F (TransferTest, TheLateAnswerOfACancelledReceiveLandsInNoLaterReceive)
 // model go to what the host selected.
 TEST_F (TransferTest, TheHostsSelectionDuringAReceiveWaitsForItsEnd)
 {
-    struct Case
-    {
-        const char* what;
-        bool throughMidi, cancel;
-        int hostBank, hostProgram;
-    };
-
-    const Case cases[] =
+    const HostSelectionCase cases[] =
     {
         { "parameters, the receive finishes",  false, false, 4, 9 },
         { "host MIDI, the receive finishes",   true,  false, 6, 99 },
@@ -824,10 +866,7 @@ TEST_F (TransferTest, TheHostsSelectionDuringAReceiveWaitsForItsEnd)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        model().selectProgram (5, 3, true, false);
-        ASSERT_TRUE (waitUntil ([this] { return synth.getCurrentBank() == 5 && synth.getCurrentProgram() == 3; }));
-        heardWhenQuiet();
-        synth.clearReceived();
+        startOnF004();
         const auto before = programsOf (*model().getBank (bankC));
         const auto requestsBefore = synth.getNumRequests();
 
@@ -857,30 +896,12 @@ TEST_F (TransferTest, TheHostsSelectionDuringAReceiveWaitsForItsEnd)
             ASSERT_TRUE (waitUntil ([this] { return hub().getProgressBox() == nullptr; }));
         }
 
+        const auto heardAll = heardWhenQuiet();
+
         // What was received is the synthesizer's bank C; every other slot is as it was.
-        const auto received = programsOf (*model().getBank (bankC));
-        const auto synths = programsOf (synth, bankC);
-        const auto numReceived = c.cancel ? answeredBeforeCancel : 128;
-        int wrongSlots = 0;
-
-        for (int slot = 0; slot < 128; ++slot)
-            wrongSlots += received[(size_t) slot] != (slot < numReceived ? synths[(size_t) slot] : before[(size_t) slot]) ? 1 : 0;
-
-        EXPECT_EQ (wrongSlots, 0);
-
-        // The host's selection goes out last of all.
-        const auto traffic = heardWhenQuiet();
-        ASSERT_GE (traffic.size(), 2u);
-        EXPECT_EQ (std::vector<Bytes> (traffic.end() - 2, traffic.end()), (std::vector<Bytes> { controller (32, c.hostBank), programChange (c.hostProgram) }));
-        EXPECT_EQ (synth.getCurrentBank(), c.hostBank);
-        EXPECT_EQ (synth.getCurrentProgram(), c.hostProgram);
-
-        EXPECT_EQ (model().currentBank, c.hostBank);
-        EXPECT_EQ (model().currentProgram, c.hostProgram);
-        EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (c.hostBank)->getProgram (c.hostProgram));
-        deliverPostedMessages();
-        EXPECT_EQ (panel().lcd->bankAndProgramText, LCD_Comp::formatBankAndProgram (c.hostBank, c.hostProgram));
-        EXPECT_TRUE (transferFlagsClear());
+        EXPECT_EQ (wrongSlots (programsOf (*model().getBank (bankC)), programsOf (synth, bankC),
+                               c.cancel ? answeredBeforeCancel : 128, before), 0);
+        expectOnTheHostsSelection (heardAll, c);
     }
 }
 
@@ -888,14 +909,7 @@ TEST_F (TransferTest, TheHostsSelectionDuringAReceiveWaitsForItsEnd)
 // selected mid-transmit would take the rest of the bank sent, over its own programs.
 TEST_F (TransferTest, TheHostsSelectionDuringATransmitWaitsForItsEnd)
 {
-    struct Case
-    {
-        const char* what;
-        bool throughMidi, cancel;
-        int hostBank, hostProgram;
-    };
-
-    const Case cases[] =
+    const HostSelectionCase cases[] =
     {
         { "parameters, the transmit finishes",  false, false, 4, 9 },
         { "host MIDI, the transmit finishes",   true,  false, 6, 99 },
@@ -909,10 +923,7 @@ TEST_F (TransferTest, TheHostsSelectionDuringATransmitWaitsForItsEnd)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        model().selectProgram (5, 3, true, false);
-        ASSERT_TRUE (waitUntil ([this] { return synth.getCurrentBank() == 5 && synth.getCurrentProgram() == 3; }));
-        heardWhenQuiet();
-        synth.clearReceived();
+        startOnF004();
         const auto hostsBankBefore = programsOf (synth, c.hostBank);
         const auto synthsBankCBefore = programsOf (synth, bankC);
 
@@ -929,29 +940,12 @@ TEST_F (TransferTest, TheHostsSelectionDuringATransmitWaitsForItsEnd)
             clickCancel();
 
         ASSERT_EQ (hub().getProgressBox(), nullptr);
-        const auto traffic = heardWhenQuiet();
+        const auto heardAll = heardWhenQuiet();
 
         // Every dump sent went into bank C, and nowhere else.
-        const auto sent = programsOf (*model().getBank (bankC));
-        const auto synths = programsOf (synth, bankC);
-        int wrongSlots = 0;
-
-        for (int slot = 0; slot < 128; ++slot)
-            wrongSlots += synths[(size_t) slot] != (slot < numSent ? sent[(size_t) slot] : synthsBankCBefore[(size_t) slot]) ? 1 : 0;
-
-        EXPECT_EQ (wrongSlots, 0);
+        EXPECT_EQ (wrongSlots (programsOf (synth, bankC), programsOf (*model().getBank (bankC)), numSent, synthsBankCBefore), 0);
         EXPECT_EQ (programsOf (synth, c.hostBank), hostsBankBefore);
-
-        // The host's selection goes out last of all.
-        ASSERT_GE (traffic.size(), 2u);
-        EXPECT_EQ (std::vector<Bytes> (traffic.end() - 2, traffic.end()), (std::vector<Bytes> { controller (32, c.hostBank), programChange (c.hostProgram) }));
-        EXPECT_EQ (synth.getCurrentBank(), c.hostBank);
-        EXPECT_EQ (synth.getCurrentProgram(), c.hostProgram);
-
-        EXPECT_EQ (model().currentBank, c.hostBank);
-        EXPECT_EQ (model().currentProgram, c.hostProgram);
-        EXPECT_EQ (model().getEditHolder().getEditProgram(), model().getBank (c.hostBank)->getProgram (c.hostProgram));
-        EXPECT_TRUE (transferFlagsClear());
+        expectOnTheHostsSelection (heardAll, c);
     }
 }
 
