@@ -44,16 +44,24 @@ namespace
         return true;
     }
 
-    /** F0, data bytes, F7. On the wire any other status byte ends a SysEx message, so
-        one without its end, or with a status byte among its data, would have the
-        synthesizer read what follows, of it or after it, as other messages. */
-    bool isWholeSysex (const juce::MidiMessage& message) noexcept
+    /** A message with every byte its status asks for, and a SysEx message F0, data
+        bytes, F7. On the wire a message cut short takes its missing bytes from the next
+        one, and any status byte but F7 ends a SysEx message, so one without its end, or
+        with a status byte among its data, would have the synthesizer read what follows,
+        of it or after it, as other messages. */
+    bool isWholeMessage (const juce::MidiMessage& message) noexcept
     {
         const auto* data = message.getRawData();
         const auto size = message.getRawDataSize();
 
-        return size >= 2 && data[0] == 0xf0 && data[size - 1] == 0xf7
-            && std::all_of (data + 1, data + size - 1, [] (juce::uint8 byte) { return byte < 0x80; });
+        if (size <= 0 || data[0] < 0x80)
+            return false;
+
+        if (data[0] == 0xf0 || data[0] == 0xf7)
+            return size >= 2 && data[0] == 0xf0 && data[size - 1] == 0xf7
+                && std::all_of (data + 1, data + size - 1, [] (juce::uint8 byte) { return byte < 0x80; });
+
+        return size >= juce::MidiMessage::getMessageLengthFromFirstByte (data[0]);
     }
 
     /** The message as the synthesizer may receive it: no stray status bytes among the data. */
@@ -459,6 +467,10 @@ void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, juc
         {
             const auto message = metadata.getMessage();
 
+            // The model takes nothing from a message it cannot read whole, nor passes it on.
+            if (! isWholeMessage (message))
+                continue;
+
             // A position outside the block, from a host's broken offset, would have the
             // output hold every later block behind it, or play a note-off before its note-on.
             if (filterHostMidi (message))
@@ -493,10 +505,6 @@ void MidiCntrState::processHostMidi (juce::MidiBuffer& midi, int numSamples, juc
 
 bool MidiCntrState::filterHostMidi (const juce::MidiMessage& message)
 {
-    // Bytes that start or end a SysEx message go on only as a whole message.
-    if (message.isSysEx() || *message.getRawData() == 0xf7)
-        return isWholeSysex (message);
-
     if (message.isNoteOnOrOff())
     {
         if (hasSevenBitData (message))

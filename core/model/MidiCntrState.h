@@ -144,13 +144,14 @@ public:
     // Host MIDI. Audio thread; takes the model's lock.
     /** Puts the host's MIDI that goes on to the synthesizer into toSynth, its data bytes
         masked to 7 bits and its positions moved into the block where a host put them
-        outside, mirrors all of it into the model, and replaces it by the notes
-        waiting for the host, spread over the block. A block of no samples keeps those
-        notes for the next block. On the Control path the host's MIDI is dropped unread. */
+        outside, mirrors all of it into the model, and replaces it by the notes waiting
+        for the host, spread over the block. A message cut short, and a SysEx message
+        that is not F0 to F7 with data bytes between, is neither passed on nor mirrored.
+        A block of no samples keeps the notes for the next block. On the Control path
+        the host's MIDI is dropped unread. */
     void processHostMidi (juce::MidiBuffer& midi, int numSamples, juce::MidiBuffer& toSynth);
 
-    /** True when a host message goes on to the synthesizer: a SysEx message only whole,
-        F0 to F7 with data bytes between. Keeps the note state. Lock held. */
+    /** True when a whole host message goes on to the synthesizer; keeps the note state. Lock held. */
     bool filterHostMidi (const juce::MidiMessage& message);
 
     /** Mirrors one host message into the model and the event queue. Lock held. */

@@ -73,6 +73,13 @@ TEST_F (HostMidiTest, FilterForwardsAndMirrorsEachKindOfMessage)
         { { 0xf0, 0x04, 0x90, 60, 100, 0xf7 }, "",        {} },
         { { 0xf0, 0x04, 0xf8, 0x01, 0xf7 },    "",        {} },
         { { 0xf7, 0x01, 0xf7 },     "",                   {} },
+        // A message cut short: what the synthesizer would take for its missing bytes is
+        // the next message's, and the model would read bytes the host never gave.
+        { { 0x91, 60 },             "",                   {} },
+        { { 0x81 },                 "",                   {} },
+        { { 0xb0, 1 },              "",                   {} },
+        { { 0xc0 },                 "",                   {} },
+        { { 0xe0, 0x00 },           "",                   {} },
         // Data bytes with the top bit set: the synthesizer never sees a stray status
         // byte, and the model takes nothing from them.
         { { 0x90, 0x85, 0x40 },     "90.05.40@100",       {} },

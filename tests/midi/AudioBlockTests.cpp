@@ -431,21 +431,22 @@ TEST (AudioBlockDelays, AForwardedNoteOffNeverOvertakesItsNoteOn)
 //==============================================================================
 // The host's MIDI as a faulty host or track gives it, and the notes a host leaves sounding.
 
-TEST (AudioBlockHostMidi, ASysexMessageThatIsNotWholeIsNotForwardedAndWhatFollowsIsHeard)
+TEST (AudioBlockHostMidi, AMessageThatIsNotWholeIsNotForwardedAndWhatFollowsIsHeard)
 {
-    struct Case { const char* what; Bytes sysex; };
+    struct Case { const char* what; Bytes broken; };
 
     const Case cases[] =
     {
         { "without its end",             { 0xf0, 0x43, 0x10, 0x01 } },
         { "with a note among its data",  { 0xf0, 0x43, 0x92, 62, 100, 0xf7 } },
+        { "a note-on cut short",         { 0x92, 62 } },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         AudioBlockRig rig (44100.0, false);
-        rig.play ({ { 512, 0.0, false, {}, { { 0, c.sysex }, { 100, { 0x90, 60, 100 } } } },
+        rig.play ({ { 512, 0.0, false, {}, { { 0, c.broken }, { 100, { 0x90, 60, 100 } } } },
                     { 512, 0.0, false, {}, { { 0, { 0x80, 60, 0 } } } } });
 
         // What the output was given, then what its port puts on the wire.
