@@ -1,5 +1,6 @@
 #include "TestRunner.h"
 #include "files/DataFolder.h"
+#include "support/LateThreads.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -16,6 +17,22 @@ namespace
     };
 }
 
+    /** Holds the message loop up at every tick, as a busy host's would be. */
+    class MessageLoopStall final : private juce::Timer
+    {
+    public:
+        MessageLoopStall()
+        {
+            if (LateThreads::messageLoopStallMs() > 0)
+                startTimer (LateThreads::stallIntervalMs);
+        }
+
+        ~MessageLoopStall() override   { stopTimer(); }
+
+    private:
+        void timerCallback() override   { juce::Thread::sleep (LateThreads::messageLoopStallMs()); }
+    };
+
 int runAllTests (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
@@ -28,6 +45,7 @@ int runAllTests (int argc, char** argv)
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
+        const MessageLoopStall stall;
         result = RUN_ALL_TESTS();
     }
 

@@ -1,18 +1,10 @@
 #include "VirtualMidiDevices.h"
+#include "LateThreads.h"
 
 #include <cmath>
 
 namespace
 {
-    // KORVEX_TEST_PORT_WRITE_DELAY_MS=20 makes every write to a virtual output take 20 ms
-    // longer, as a slow port would: a test that passes only while the outbox thread
-    // writes quickly fails with it. Read once, at the first write.
-    int portWriteDelayMs()
-    {
-        static const int delayMs = juce::jmax (0, juce::SystemStats::getEnvironmentVariable ("KORVEX_TEST_PORT_WRITE_DELAY_MS", "0").getIntValue());
-        return delayMs;
-    }
-
     // How many deliveries to inputs are in progress on this thread: a read of the
     // counter inside one is a read by a MIDI-input thread.
     thread_local int deliveriesOnThisThread = 0;
@@ -65,7 +57,7 @@ public:
             --devices.numStalledWrites;
         }
 
-        if (const auto delayMs = portWriteDelayMs(); delayMs > 0)
+        if (const auto delayMs = LateThreads::portWriteDelayMs(); delayMs > 0)
             juce::Thread::sleep (delayMs);
 
         WireMessage message;
@@ -181,6 +173,9 @@ void VirtualMidiDevices::transmit (const juce::String& outputIdentifier, const W
 
 void VirtualMidiDevices::deliverToInput (const juce::String& inputIdentifier, const juce::MidiMessage& message)
 {
+    if (const auto delayMs = LateThreads::inputDelayMs(); delayMs > 0)
+        juce::Thread::sleep (delayMs);
+
     // Holding the lock through the callback lets stop() and destruction wait for it.
     const juce::ScopedLock sl (inputLock);
     ++deliveriesOnThisThread;

@@ -26,8 +26,8 @@ struct WireMessage
 
 /** MIDI devices that exist only in memory. Outputs hand what is written to them, on
     the writing thread, to whatever is connected to the output's identifier; inputs
-    call their callback on the thread that delivers to them. The environment variable
-    KORVEX_TEST_PORT_WRITE_DELAY_MS makes every write to an output that much slower.
+    call their callback on the thread that delivers to them. Both can be made late
+    from the environment (LateThreads.h).
 
     The device lists are edited and read on the message thread; delivery works from
     any thread. */
